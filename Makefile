@@ -1,0 +1,29 @@
+# Set-up and everyday commands. Every target first makes sure the needed Debian packages exist.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build play test bench clean
+
+all: build
+
+deps:
+	@tools/deps/ensure-packages.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+play: build
+	$(BUILD_DIR)/quorvel
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j 2
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,59 @@
+#include "platform/scene/SceneCloner.h"
+
+#include "platform/app/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace qv {
+
+namespace {
+
+struct PendingCopy {
+    const Component* source;
+    Component* copy;
+    const ComponentType* type;
+};
+
+std::unique_ptr<Node> CopyStructure(const Node& src, CloneMap& map, std::vector<PendingCopy>& pending) {
+    auto node = std::make_unique<Node>(src.Name());
+    node->SetTag(src.Tag());
+    node->SetLayer(src.Layer());
+    node->SetLocalPosition(src.LocalPosition());
+    node->SetLocalRotation(src.LocalRotation());
+    node->SetLocalScale(src.LocalScale());
+    if (!src.ActiveSelf()) node->SetActive(false);
+    map.Add(&src, node.get());
+    const auto& registry = ComponentRegistry::Instance();
+    for (auto& c : src.Components()) {
+        if (c->IsBeingDestroyed()) continue;
+        const ComponentType* type = registry.TypeOf(*c);
+        if (!type || !type->create) {
+            Log::Error("SceneCloner.Clone: component " + registry.NameOf(*c) + " on '" + src.Path() +
+                       "' is not registered and was not copied");
+            continue;
+        }
+        Component* copy = node->AddComponent(type->create());  // detached: no steps run
+        map.Add(c.get(), copy);
+        pending.push_back({c.get(), copy, type});
+    }
+    for (auto& child : src.Children()) {
+        if (child->IsBeingDestroyed()) continue;
+        node->AddChild(CopyStructure(*child, map, pending));
+    }
+    return node;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> SceneCloner::Clone(const Node& original) {
+    CloneMap map;
+    std::vector<PendingCopy> pending;
+    auto root = CopyStructure(original, map, pending);
+    const auto& registry = ComponentRegistry::Instance();
+    for (auto& p : pending) {
+        p.copy->m_enabled = p.source->m_enabled;
+        for (const FieldInfo* f : registry.AllFields(*p.type)) f->copy(*p.source, *p.copy, map);
+    }
+    return root;
+}
+
+}  // namespace qv
