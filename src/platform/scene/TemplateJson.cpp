@@ -98,8 +98,18 @@ struct Reader {
                 Problem(path, "component " + type + " has no field '" + key + "'");
                 continue;
             }
+            const size_t deferredBefore = refs.Deferred().size();
             const std::string err = field->read(*raw, value, refs);
             if (!err.empty()) Problem(path, "component " + type + " field '" + key + "': " + err);
+            // A reference resolved later still reports where it was written.
+            const std::string where = "node '" + path + "': component " + type + " field '" + key + "': ";
+            for (size_t i = deferredBefore; i < refs.Deferred().size(); ++i) {
+                auto inner = std::move(refs.Deferred()[i]);
+                refs.Deferred()[i] = [inner, where](Node& root) {
+                    const std::string e = inner(root);
+                    return e.empty() ? e : where + e;
+                };
+            }
         }
     }
 
@@ -163,7 +173,7 @@ struct Reader {
     void ResolveReferences(Node& root) {
         for (auto& resolve : refs.Deferred()) {
             const std::string err = resolve(root);
-            if (!err.empty()) Problem(root.Name(), "reference: " + err);
+            if (!err.empty()) Log::Error("TemplateJson.Load: " + source + ": " + err);
         }
         refs.Deferred().clear();
     }
