@@ -87,6 +87,8 @@ private:
     bool m_enabledInScene = false;  ///< OnEnable ran and OnDisable has not yet
     bool m_queuedForStart = false;
     int m_behaviourIndex = -1;      ///< slot in the scene's list of running components
+    mutable const struct ComponentType* m_registeredType = nullptr;  ///< cached registry entry
+    friend class ComponentRegistry;
 };
 
 }  // namespace qv

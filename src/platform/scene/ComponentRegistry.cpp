@@ -24,7 +24,9 @@ ComponentType& ComponentRegistry::Add(ComponentType type) {
     ComponentType* raw = owned.get();
     m_allFields.clear();
     m_byType[raw->type] = raw;
-    m_byName[raw->name] = std::move(owned);
+    auto& slot = m_byName[raw->name];
+    if (slot) m_replaced.push_back(std::move(slot));
+    slot = std::move(owned);
     return *raw;
 }
 

@@ -74,7 +74,10 @@ public:
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
-    const ComponentType* TypeOf(const Component& c) const { return Find(typeid(c)); }
+    const ComponentType* TypeOf(const Component& c) const {
+        if (!c.m_registeredType) c.m_registeredType = Find(typeid(c));
+        return c.m_registeredType;
+    }
 
     /// A new component of the named type, or null (unknown or abstract).
     std::unique_ptr<Component> Create(std::string_view name) const;
@@ -92,6 +95,7 @@ private:
     ComponentType& Add(ComponentType type);
 
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> m_byName;
+    std::vector<std::unique_ptr<ComponentType>> m_replaced;  ///< kept: components cache pointers
     std::unordered_map<std::type_index, ComponentType*> m_byType;
     mutable std::unordered_map<const ComponentType*, std::vector<const FieldInfo*>> m_allFields;
 };

@@ -5,15 +5,14 @@
 
 namespace qv {
 
-namespace {
-
-struct PendingCopy {
+struct SceneCloner::PendingCopy {
     const Component* source;
     Component* copy;
     const ComponentType* type;
 };
 
-std::unique_ptr<Node> CopyStructure(const Node& src, CloneMap& map, std::vector<PendingCopy>& pending) {
+std::unique_ptr<Node> SceneCloner::CopyStructure(const Node& src, CloneMap& map,
+                                                 std::vector<PendingCopy>& pending) {
     auto node = std::make_unique<Node>(src.Name());
     node->SetTag(src.Tag());
     node->SetLayer(src.Layer());
@@ -22,6 +21,8 @@ std::unique_ptr<Node> CopyStructure(const Node& src, CloneMap& map, std::vector<
     node->SetLocalScale(src.LocalScale());
     if (!src.ActiveSelf()) node->SetActive(false);
     map.Add(&src, node.get());
+    node->m_components.reserve(src.Components().size());
+    node->m_children.reserve(src.Children().size());
     const auto& registry = ComponentRegistry::Instance();
     for (auto& c : src.Components()) {
         if (c->IsBeingDestroyed()) continue;
@@ -42,12 +43,13 @@ std::unique_ptr<Node> CopyStructure(const Node& src, CloneMap& map, std::vector<
     return node;
 }
 
-}  // namespace
-
 std::unique_ptr<Node> SceneCloner::Clone(const Node& original) {
     CloneMap map;
+    map.Reserve(64);
     std::vector<PendingCopy> pending;
+    pending.reserve(64);
     auto root = CopyStructure(original, map, pending);
+    map.Seal();
     const auto& registry = ComponentRegistry::Instance();
     for (auto& p : pending) {
         p.copy->m_enabled = p.source->m_enabled;
