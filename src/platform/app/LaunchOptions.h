@@ -1,0 +1,30 @@
+#pragma once
+// LaunchOptions: what the command line asked for. Filled by ParseCommandLine (CommandLine.h);
+// a new flag adds its field here and its entry in the flag table of CommandLine.cpp.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace qv {
+
+struct LaunchOptions {
+    static constexpr int kDefaultWindowWidth = 540;
+    static constexpr int kDefaultWindowHeight = 960;
+    /// Frames a headless run steps when --frames is not given.
+    static constexpr int kDefaultHeadlessFrames = 1;
+
+    bool help = false;
+    /// No window and no SDL video; a virtual clock of 1/60 s per frame.
+    bool headless = false;
+    /// Stop after this many frames (both modes); headless without it steps kDefaultHeadlessFrames.
+    std::optional<int> frames;
+    std::optional<std::filesystem::path> dataDir;   ///< persistent data folder override
+    std::optional<std::filesystem::path> cacheDir;  ///< temporary cache folder override
+    /// Seed of the random integer source; without it a fresh seed is drawn (and logged).
+    std::optional<uint64_t> seed;
+    int windowWidth = kDefaultWindowWidth;
+    int windowHeight = kDefaultWindowHeight;
+};
+
+}  // namespace qv

@@ -1,0 +1,120 @@
+// Command-line parsing: good flags fill LaunchOptions, anything else is an error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+namespace qv::test {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+struct GoodCase {
+    const char* name;
+    Args args;
+    std::function<void(const LaunchOptions&)> check;
+};
+
+class CommandLineGoodTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(CommandLineGoodTest, FillsOptions) {
+    const auto result = ParseCommandLine(GetParam().args);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    GetParam().check(result.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CommandLineGoodTest,
+    ::testing::Values(
+        GoodCase{"NoArguments", {},
+                 [](const LaunchOptions& o) {
+                     EXPECT_FALSE(o.headless);
+                     EXPECT_FALSE(o.help);
+                     EXPECT_FALSE(o.frames);
+                     EXPECT_FALSE(o.dataDir);
+                     EXPECT_FALSE(o.cacheDir);
+                     EXPECT_FALSE(o.seed);
+                     EXPECT_EQ(o.windowWidth, 540);
+                     EXPECT_EQ(o.windowHeight, 960);
+                 }},
+        GoodCase{"HeadlessFrames", {"--headless", "--frames", "5"},
+                 [](const LaunchOptions& o) {
+                     EXPECT_TRUE(o.headless);
+                     EXPECT_EQ(o.frames, 5);
+                 }},
+        GoodCase{"Folders", {"--data-dir", "/tmp/d", "--cache-dir", "rel/c"},
+                 [](const LaunchOptions& o) {
+                     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+                     EXPECT_EQ(o.cacheDir, std::filesystem::path("rel/c"));
+                 }},
+        GoodCase{"SeedZeroAndMax", {"--seed", "0", "--seed", "18446744073709551615"},
+                 [](const LaunchOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
+        GoodCase{"Window", {"--window", "1080x1920"},
+                 [](const LaunchOptions& o) {
+                     EXPECT_EQ(o.windowWidth, 1080);
+                     EXPECT_EQ(o.windowHeight, 1920);
+                 }},
+        GoodCase{"WindowCapitalX", {"--window", "300X400"},
+                 [](const LaunchOptions& o) { EXPECT_EQ(o.windowHeight, 400); }},
+        GoodCase{"LastValueWins", {"--frames", "2", "--frames", "9"},
+                 [](const LaunchOptions& o) { EXPECT_EQ(o.frames, 9); }},
+        GoodCase{"Help", {"--help"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.help); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    Args args;
+    const char* errorContains;
+};
+
+class CommandLineBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineBadTest, ReportsError) {
+    const auto result = ParseCommandLine(GetParam().args);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find(GetParam().errorContains), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CommandLineBadTest,
+    ::testing::Values(
+        BadCase{"UnknownFlag", {"--fast"}, "unknown argument '--fast'"},
+        BadCase{"Positional", {"level1"}, "unknown argument 'level1'"},
+        BadCase{"SingleDash", {"-h"}, "unknown argument"},
+        BadCase{"FramesMissing", {"--headless", "--frames"}, "--frames needs a value"},
+        BadCase{"FramesFollowedByFlag", {"--frames", "--headless"}, "--frames needs a value"},
+        BadCase{"FramesZero", {"--frames", "0"}, "--frames:"},
+        BadCase{"FramesNegative", {"--frames", "-3"}, "--frames:"},
+        BadCase{"FramesNotNumber", {"--frames", "five"}, "'five'"},
+        BadCase{"FramesTrailing", {"--frames", "5x"}, "'5x'"},
+        BadCase{"FramesTooLarge", {"--frames", "99999999999"}, "--frames:"},
+        BadCase{"SeedNegative", {"--seed", "-1"}, "--seed:"},
+        BadCase{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed:"},
+        BadCase{"DataDirMissing", {"--data-dir"}, "--data-dir needs a value"},
+        BadCase{"DataDirEmpty", {"--data-dir", ""}, "--data-dir:"},
+        BadCase{"CacheDirTakesNoFlag", {"--cache-dir", "--headless"}, "--cache-dir needs a value"},
+        BadCase{"WindowNoSeparator", {"--window", "540"}, "--window:"},
+        BadCase{"WindowZero", {"--window", "0x960"}, "--window:"},
+        BadCase{"WindowHuge", {"--window", "540x99999"}, "--window:"},
+        BadCase{"WindowJunk", {"--window", "540x960x2"}, "--window:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTest, UsageListsEveryFlag) {
+    const auto usage = UsageText();
+    for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--cache-dir DIR",
+                             "--seed N", "--window WxH", "--help"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, ArgvFormSkipsProgramName) {
+    const char* argv[] = {"quorvel", "--headless", "--frames", "3"};
+    const auto result = ParseCommandLine(4, argv);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(result.options.headless);
+    EXPECT_EQ(result.options.frames, 3);
+}
+
+}  // namespace
+}  // namespace qv::test
