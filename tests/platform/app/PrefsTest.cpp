@@ -1,0 +1,138 @@
+// Preferences: values by key, kept across instances, damaged files, atomic saves.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "FileTestSupport.h"
+#include "harness/LogCapture.h"
+#include "harness/TestHarness.h"
+#include "platform/app/Prefs.h"
+
+namespace qv::test {
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return h.DataDir() / "prefs.json"; }
+    TestHarness h;
+};
+
+TEST_F(PrefsTest, ValuesRoundTripThroughTheFile) {
+    {
+        Prefs prefs(File());
+        prefs.SetInt("1001move", -7);
+        prefs.SetInt("max", std::numeric_limits<int>::max());
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetString("name", "小明 \"quoted\"\n");
+        prefs.SetString("empty", "");
+        EXPECT_TRUE(prefs.HasUnsavedChanges());
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_FALSE(prefs.HasUnsavedChanges());
+    }
+    Prefs again(File());
+    EXPECT_EQ(again.GetInt("1001move"), -7);
+    EXPECT_EQ(again.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(again.GetFloat("volume"), 0.1f) << "floats come back bit for bit";
+    EXPECT_EQ(again.GetString("name"), "小明 \"quoted\"\n");
+    EXPECT_TRUE(again.HasKey("empty"));
+    EXPECT_FALSE(again.HasUnsavedChanges());
+}
+
+TEST_F(PrefsTest, MissingKeysAndOtherKindsGiveTheFallback) {
+    Prefs prefs(File());
+    prefs.SetFloat("f", 2.5f);
+    EXPECT_EQ(prefs.GetInt("absent"), 0);
+    EXPECT_EQ(prefs.GetInt("absent", 3), 3);
+    EXPECT_EQ(prefs.GetInt("f", -1), -1);
+    EXPECT_EQ(prefs.GetString("f", "none"), "none");
+    prefs.SetInt("f", 4);  // a key holds one value: the int replaces the float
+    EXPECT_EQ(prefs.GetInt("f"), 4);
+    EXPECT_EQ(prefs.GetFloat("f", -1.0f), -1.0f);
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllAreSaved) {
+    {
+        Prefs prefs(File());
+        prefs.SetInt("a", 1);
+        prefs.SetInt("b", 2);
+        prefs.DeleteKey("a");
+        EXPECT_FALSE(prefs.HasKey("a"));
+        ASSERT_TRUE(prefs.Save());
+    }
+    {
+        Prefs prefs(File());
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_EQ(prefs.GetInt("b"), 2);
+        prefs.DeleteAll();
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_FALSE(Prefs(File()).HasKey("b"));
+}
+
+TEST_F(PrefsTest, NothingIsWrittenUntilSave) {
+    Prefs prefs(File());
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(PrefsTest, SaveLeavesOnlyTheFile) {
+    Prefs prefs(File());
+    for (int i = 0; i < 3; ++i) {
+        prefs.SetInt("n", i);
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(FolderEntries(h.DataDir()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsTest, DamagedFileIsLoggedSetAsideAndReadAsEmpty) {
+    for (const char* damaged : {"{\"int\": {\"a\": 1", "[1, 2]", "\x01\x02garbage", ""}) {
+        SCOPED_TRACE(damaged);
+        WriteText(File(), damaged);
+        LogCapture log;
+        Prefs prefs(File());
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_EQ(log.Count("Prefs.Load"), 1);
+        EXPECT_TRUE(std::filesystem::exists(h.DataDir() / "prefs.json.damaged"));
+        prefs.SetInt("a", 5);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(Prefs(File()).GetInt("a"), 5);
+    }
+}
+
+TEST_F(PrefsTest, UnreadableEntriesAreSkippedAndTheRestKept) {
+    WriteText(File(), R"({"int": {"ok": 3, "big": 99999999999, "text": "x"},
+                         "float": {"f": 1.5, "bad": null, "huge": 1e300},
+                         "string": {"s": "yes", "n": 4}})");
+    LogCapture log;
+    Prefs prefs(File());
+    EXPECT_EQ(prefs.GetInt("ok"), 3);
+    EXPECT_EQ(prefs.GetFloat("f"), 1.5f);
+    EXPECT_EQ(prefs.GetString("s"), "yes");
+    for (const char* key : {"big", "text", "bad", "huge", "n"}) EXPECT_FALSE(prefs.HasKey(key)) << key;
+    EXPECT_EQ(log.Count("skipped 5"), 1);
+}
+
+TEST_F(PrefsTest, NonFiniteFloatIsRefused) {
+    LogCapture log;
+    Prefs prefs(File());
+    prefs.SetFloat("f", 1.0f);
+    prefs.SetFloat("f", std::numeric_limits<float>::infinity());
+    prefs.SetFloat("g", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(prefs.GetFloat("f"), 1.0f);
+    EXPECT_FALSE(prefs.HasKey("g"));
+    EXPECT_EQ(log.Count("Prefs.SetFloat"), 2);
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsValuesForTheNextTry) {
+    LogCapture log;
+    Prefs prefs(h.DataDir() / "gone" / "prefs.json");
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    std::filesystem::create_directory(h.DataDir() / "gone");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Prefs(h.DataDir() / "gone" / "prefs.json").GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace qv::test
