@@ -1,0 +1,119 @@
+// Application: device identifier, preferences at quit, settings, current instance.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "harness/LogCapture.h"
+#include "platform/app/DeviceId.h"
+#include "platform/app/FileUtil.h"
+
+namespace qv::test {
+namespace {
+
+std::filesystem::path IdFile(const TestHarness& h) { return h.DataDir() / kDeviceIdFileName; }
+
+TEST(DeviceIdTest, StableAcrossInstancesOnTheSameFolder) {
+    TestHarness h;
+    std::string first;
+    {
+        auto app = MakeTestApplication(h);
+        first = app->DeviceId();
+    }
+    EXPECT_TRUE(IsValidDeviceId(first)) << first;
+    EXPECT_EQ(MakeTestApplication(h)->DeviceId(), first);
+    EXPECT_EQ(ReadWholeFile(IdFile(h)), first + "\n");
+}
+
+TEST(DeviceIdTest, DifferentFoldersGetDifferentIds) {
+    TestHarness a;
+    const auto idA = MakeTestApplication(a)->DeviceId();
+    TestHarness b;
+    EXPECT_NE(MakeTestApplication(b)->DeviceId(), idA);
+}
+
+TEST(DeviceIdTest, DamagedFileGetsNewIdAndLogLine) {
+    for (const char* damaged : {"", "not hex at all", "0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF",
+                                "0123456789abcdef0123456789abcdef00"}) {
+        SCOPED_TRACE(damaged);
+        TestHarness h;
+        WriteText(IdFile(h), damaged);
+        LogCapture log;
+        const auto id = MakeTestApplication(h)->DeviceId();
+        EXPECT_TRUE(IsValidDeviceId(id));
+        EXPECT_EQ(log.Count("DeviceId.Load"), 1);
+        EXPECT_EQ(MakeTestApplication(h)->DeviceId(), id) << "the new id is kept";
+    }
+}
+
+TEST(DeviceIdTest, UnwritableFolderStillGivesAnId) {
+    TestHarness h;
+    LogCapture log;
+    const auto folder = h.DataDir() / "missing";
+    const auto id = LoadOrCreateDeviceId(folder);
+    EXPECT_TRUE(IsValidDeviceId(id));
+    EXPECT_GE(log.Count("DeviceId.Load"), 1);
+}
+
+TEST(ApplicationTest, PrefsAreSavedAtQuit) {
+    TestHarness h;
+    {
+        auto app = MakeTestApplication(h);
+        app->GetPrefs().SetInt("1001_map", 1);
+    }
+    EXPECT_EQ(MakeTestApplication(h)->GetPrefs().GetInt("1001_map"), 1);
+    EXPECT_TRUE(std::filesystem::exists(h.DataDir() / Application::kPrefsFileName));
+}
+
+TEST(ApplicationTest, ReportsProgramDeviceAndDefaults) {
+    TestHarness h;
+    auto app = MakeTestApplication(h);
+    EXPECT_EQ(app->Version(), "0.1.0");
+    EXPECT_EQ(app->PlatformName(), "Linux");
+    EXPECT_EQ(app->Language(), SystemLanguage::English);
+    EXPECT_EQ(app->PersistentDataPath(), h.DataDir());
+    EXPECT_EQ(app->TemporaryCachePath(), h.CacheDir());
+    EXPECT_EQ(app->ResourcesPath(), h.DataDir().parent_path() / "data" / "Resources");
+    EXPECT_EQ(app->StreamingAssetsPath(), h.DataDir().parent_path() / "data" / "StreamingAssets");
+    EXPECT_EQ(app->TargetFrameRate(), 60);
+    EXPECT_FALSE(app->KeepAwake());
+    EXPECT_EQ(app->ScreenWidth(), 540);
+    EXPECT_EQ(app->ScreenHeight(), 960);
+}
+
+TEST(ApplicationTest, SeedMakesRunsReproducible) {
+    TestHarness h;
+    LaunchOptions options;
+    options.seed = 99;
+    auto first = MakeTestApplication(h, options);
+    auto second = MakeTestApplication(h, options);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(first->RandomRange(0, 100), second->RandomRange(0, 100));
+    EXPECT_EQ(first->Random().Seed(), 99u);
+}
+
+TEST(ApplicationTest, ResolutionRequestsAreTakenOnceAndBadOnesRefused) {
+    TestHarness h;
+    LogCapture log;
+    auto app = MakeTestApplication(h);
+    app->SetResolution(0, 960, false);
+    EXPECT_FALSE(app->TakeResolutionRequest());
+    EXPECT_EQ(log.Count("Application.SetResolution"), 1);
+    app->SetResolution(540, 960, true);
+    const auto request = app->TakeResolutionRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->width, 540);
+    EXPECT_TRUE(request->fullScreen);
+    EXPECT_FALSE(app->TakeResolutionRequest());
+}
+
+TEST(ApplicationTest, CurrentIsTheOneMadeCurrentUntilItEnds) {
+    TestHarness h;
+    {
+        auto app = MakeTestApplication(h);
+        EXPECT_EQ(Application::Current(), nullptr);
+        app->MakeCurrent();
+        EXPECT_EQ(Application::Current(), app.get());
+    }
+    EXPECT_EQ(Application::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::test
