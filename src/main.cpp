@@ -1,1 +1,37 @@
-int main() { return 0; }
+// quorvel: reads the command line, sets up the application and its scene, runs the main loop.
+
+#include <exception>
+#include <iostream>
+
+#include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Log.h"
+#include "platform/app/MainLoop.h"
+#include "platform/scene/Scene.h"
+
+int main(int argc, char** argv) {
+    const auto parsed = qv::ParseCommandLine(argc, argv);
+    if (!parsed.Ok()) {
+        std::cerr << "quorvel: " << parsed.error << "\n\n" << qv::UsageText();
+        return qv::kUsageExitStatus;
+    }
+    if (parsed.options.help) {
+        std::cout << qv::UsageText();
+        return 0;
+    }
+    try {
+        // The scene is declared after the application so it is torn down first: components
+        // that write preferences while being destroyed still reach them, and the application's
+        // destructor then saves them.
+        qv::Application app(parsed.options);
+        app.MakeCurrent();
+        qv::Scene scene;
+        scene.MakeCurrent();
+        return qv::RunMainLoop(scene, app);
+    } catch (const std::exception& e) {
+        qv::Log::Exception(std::string("main: ") + e.what());
+    } catch (...) {
+        qv::Log::Exception("main: unknown exception");
+    }
+    return 1;
+}

@@ -1,0 +1,75 @@
+#include "platform/app/MainLoop.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/GameWindow.h"
+#include "platform/app/Log.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+
+namespace qv {
+
+namespace {
+
+bool FrameLimitReached(const std::optional<int>& limit, int frames) {
+    return limit && frames >= *limit;
+}
+
+/// Sleeps what is left of this frame's share of a second at the target frame rate.
+void KeepToFrameRate(const Application& app, uint64_t frameStart, uint64_t frequency) {
+    const int target = app.TargetFrameRate();
+    if (target <= 0) return;
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(frequency);
+    const double left = 1.0 / target - elapsed;
+    if (left > 0.001) SDL_Delay(static_cast<uint32_t>(left * 1000.0));
+}
+
+/// The number of frames run, or nothing when no window could be opened.
+std::optional<int> RunWindowed(Scene& scene, Application& app) {
+    auto created = GameWindow::Create(app, scene);
+    if (!created) return std::nullopt;
+    GameWindow* window = scene.AddService(std::move(created));
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (!app.QuitRequested() && !FrameLimitReached(app.Options().frames, frames)) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        RunFrame(scene, delta);
+        window->Present();
+        ++frames;
+        KeepToFrameRate(app, now, frequency);
+    }
+    return frames;
+}
+
+std::optional<int> RunHeadless(Scene& scene, Application& app) {
+    const int limit = app.Options().frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
+    int frames = 0;
+    while (!app.QuitRequested() && frames < limit) {
+        // No window: a resolution request simply becomes the size drawn off-screen.
+        if (auto request = app.TakeResolutionRequest())
+            app.SetScreenSize(request->width, request->height);
+        RunFrame(scene, kHeadlessFrameSeconds);
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace
+
+int RunMainLoop(Scene& scene, Application& app) {
+    const auto frames = app.IsHeadless() ? RunHeadless(scene, app) : RunWindowed(scene, app);
+    if (!frames) return 1;
+    scene.BroadcastApplicationQuit();
+    Log::Info("MainLoop: quit after " + std::to_string(*frames) + " frames");
+    return 0;
+}
+
+}  // namespace qv
