@@ -12,14 +12,31 @@ bool Controller::Holds(const std::vector<std::string>& list, const std::string& 
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-void Controller::AddNames(std::vector<std::string>& list, const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        if (!Holds(list, name)) list.push_back(name);
+void Controller::AddNames(std::vector<std::string>& list, const std::vector<std::string>& names,
+                          bool fresh, size_t position, IndexList which) {
+    for (const std::string& name : names) {
+        const bool held = Holds(list, name);
+        if (held && !fresh) continue;
+        list.push_back(name);
+        if (held) continue;  // a duplicate of a fresh registration: indexed already
+        std::vector<size_t>& indexed = m_byName[name].*which;
+        indexed.insert(std::lower_bound(indexed.begin(), indexed.end(), position), position);
+    }
 }
 
-void Controller::RemoveNames(std::vector<std::string>& list, const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        if (auto it = std::find(list.begin(), list.end(), name); it != list.end()) list.erase(it);
+void Controller::RemoveNames(std::vector<std::string>& list, const std::vector<std::string>& names,
+                             size_t position, IndexList which) {
+    for (const std::string& name : names) {
+        auto it = std::find(list.begin(), list.end(), name);
+        if (it == list.end()) continue;
+        list.erase(it);
+        if (Holds(list, name)) continue;  // a duplicate still registers it
+        if (auto found = m_byName.find(name); found != m_byName.end()) {
+            std::vector<size_t>& indexed = found->second.*which;
+            auto at = std::lower_bound(indexed.begin(), indexed.end(), position);
+            if (at != indexed.end() && *at == position) indexed.erase(at);
+        }
+    }
 }
 
 Controller::ViewKey Controller::KeyOf(const IView* view) {
@@ -39,12 +56,12 @@ void Controller::RegisterCommand(std::shared_ptr<ICommand> command,
     }
     std::lock_guard guard(m_syncRoot);
     auto it = m_commandIndex.find(command.get());
-    if (it == m_commandIndex.end()) {
-        m_commandIndex.emplace(command.get(), m_commandMap.size());
-        m_commandMap.push_back({std::move(command), messageNames});
-        return;
+    const bool fresh = it == m_commandIndex.end();
+    if (fresh) {
+        it = m_commandIndex.emplace(command.get(), m_commandMap.size()).first;
+        m_commandMap.push_back({std::move(command), {}});
     }
-    AddNames(m_commandMap[it->second].names, messageNames);
+    AddNames(m_commandMap[it->second].names, messageNames, fresh, it->second, &NameIndex::commands);
 }
 
 void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>& commandNames) {
@@ -55,24 +72,23 @@ void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>
     const ViewKey key = KeyOf(view);
     std::lock_guard guard(m_syncRoot);
     auto it = m_viewIndex.find(key);
-    if (it == m_viewIndex.end()) {
+    const bool fresh = it == m_viewIndex.end();
+    if (fresh) {
         ViewEntry entry;
         entry.view = view;
         entry.isObject = key.isObject;
         if (key.isObject) entry.object.Reset(const_cast<Object*>(dynamic_cast<const Object*>(view)));
-        entry.names = commandNames;
-        m_viewIndex.emplace(key, m_viewCmdMap.size());
+        it = m_viewIndex.emplace(key, m_viewCmdMap.size()).first;
         m_viewCmdMap.push_back(std::move(entry));
-        return;
     }
-    AddNames(m_viewCmdMap[it->second].names, commandNames);
+    AddNames(m_viewCmdMap[it->second].names, commandNames, fresh, it->second, &NameIndex::views);
 }
 
 void Controller::RemoveCommand(const ICommand* command, const std::vector<std::string>& commandNames) {
     if (!command) return;
     std::lock_guard guard(m_syncRoot);
     if (auto it = m_commandIndex.find(command); it != m_commandIndex.end())
-        RemoveNames(m_commandMap[it->second].names, commandNames);
+        RemoveNames(m_commandMap[it->second].names, commandNames, it->second, &NameIndex::commands);
 }
 
 void Controller::RemoveViewCommand(const IView* view, const std::vector<std::string>& commandNames) {
@@ -80,7 +96,7 @@ void Controller::RemoveViewCommand(const IView* view, const std::vector<std::str
     const ViewKey key = KeyOf(view);
     std::lock_guard guard(m_syncRoot);
     if (auto it = m_viewIndex.find(key); it != m_viewIndex.end())
-        RemoveNames(m_viewCmdMap[it->second].names, commandNames);
+        RemoveNames(m_viewCmdMap[it->second].names, commandNames, it->second, &NameIndex::views);
 }
 
 // ---- listeners -------------------------------------------------------------------------------
@@ -113,19 +129,20 @@ void Controller::ExecuteCommand(IMessage* message) {
     std::vector<ViewCall> views;
     {
         std::lock_guard guard(m_syncRoot);
-        for (const CommandEntry& entry : m_commandMap)
-            if (Holds(entry.names, name)) commands.push_back(entry.command.get());
-        for (ViewEntry& entry : m_viewCmdMap) {
-            if (!Holds(entry.names, name)) continue;
-            if (entry.isObject && !entry.object) {
-                entry.names.clear();  // freed without removing its names: forget them
-                continue;
+        if (auto it = m_byName.find(name); it != m_byName.end()) {
+            commands.reserve(it->second.commands.size());
+            for (size_t position : it->second.commands) commands.push_back(m_commandMap[position].command.get());
+            views.reserve(it->second.views.size());
+            for (size_t position : it->second.views) {
+                const ViewEntry& entry = m_viewCmdMap[position];
+                views.push_back({entry.view, entry.object, entry.isObject});
             }
-            views.push_back({entry.view, entry.object, entry.isObject});
         }
     }
 
     for (ICommand* command : commands) command->Execute(*message);
+    // A view component freed without removing its names (even by an earlier receiver of this
+    // delivery) is skipped.
     for (const ViewCall& call : views)
         if (!call.isObject || call.object) call.view->OnMessage(*message);
 
@@ -142,6 +159,7 @@ void Controller::ResetForTests() {
         m_commandIndex.clear();
         m_viewCmdMap.clear();
         m_viewIndex.clear();
+        m_byName.clear();
     }
     m_otherMsgMap.clear();
 }

@@ -17,7 +17,10 @@
 // during this delivery is called for it. Nothing is caught: a receiver's exception reaches the
 // sender and the remaining receivers are skipped.
 //
-// Threads: the lock guards the command and view maps only. The listener map is for the main
+// Delivery looks the name up in an index of the entries registered for it (kept in first-
+// registration order), so its cost follows the receivers of that name, not every registration.
+//
+// Threads: the lock guards the command and view maps and their index only. The listener map is for the main
 // thread, as is delivery to scene components.
 
 #include <cstdint>
@@ -80,16 +83,29 @@ private:
         }
     };
 
+    /// Positions of the entries holding a name, ascending (first-registration order).
+    struct NameIndex {
+        std::vector<size_t> commands;
+        std::vector<size_t> views;
+    };
+    using IndexList = std::vector<size_t> NameIndex::*;
+
     static ViewKey KeyOf(const IView* view);
-    static void AddNames(std::vector<std::string>& list, const std::vector<std::string>& names);
-    static void RemoveNames(std::vector<std::string>& list, const std::vector<std::string>& names);
     static bool Holds(const std::vector<std::string>& list, const std::string& name);
+    /// Appends to `list` the names it lacks (all of them, duplicates too, when `fresh`), and
+    /// indexes entry `position` under each.
+    void AddNames(std::vector<std::string>& list, const std::vector<std::string>& names, bool fresh,
+                  size_t position, IndexList which);
+    /// Removes one occurrence of each name; unindexes the entry from names it no longer holds.
+    void RemoveNames(std::vector<std::string>& list, const std::vector<std::string>& names,
+                     size_t position, IndexList which);
 
     std::mutex m_syncRoot;
     std::vector<CommandEntry> m_commandMap;  ///< in first-registration order
     std::unordered_map<const ICommand*, size_t> m_commandIndex;
     std::vector<ViewEntry> m_viewCmdMap;     ///< in first-registration order
     std::unordered_map<ViewKey, size_t, ViewKeyHash> m_viewIndex;
+    std::unordered_map<std::string, NameIndex> m_byName;
     std::unordered_map<std::string, DelMessageDelivery> m_otherMsgMap;
 };
 
