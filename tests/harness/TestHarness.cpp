@@ -1,33 +1,34 @@
 #include "harness/TestHarness.h"
 
 #include <cstdlib>
-#include <random>
+#include <map>
 #include <string>
 
 #include "platform/scene/Frame.h"
 
 namespace qv::test {
 
-TestHarness::TestHarness() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    do {
-        m_root = base / ("quorvel-test-" + std::to_string(rd()));
-    } while (std::filesystem::exists(m_root));
-    m_dataDir = m_root / "data";
-    m_cacheDir = m_root / "cache";
-    std::filesystem::create_directories(m_dataDir);
-    std::filesystem::create_directories(m_cacheDir);
-    setenv("QUORVEL_DATA_DIR", m_dataDir.c_str(), 1);
-    setenv("QUORVEL_CACHE_DIR", m_cacheDir.c_str(), 1);
+TestHarness::TestHarness(LaunchOptions options) {
+    const auto& dataDir = m_folders.DataDir();
+    const auto& cacheDir = m_folders.CacheDir();
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.cacheDir = cacheDir;
+    if (!options.seed) options.seed = 20261223;
+    std::map<std::string, std::string> env = {{"QUORVEL_DATA_DIR", dataDir.string()},
+                                              {"QUORVEL_CACHE_DIR", cacheDir.string()},
+                                              {"LANG", "en_US.UTF-8"}};
+    if (const char* assets = std::getenv("QUORVEL_ASSETS_DIR")) env["QUORVEL_ASSETS_DIR"] = assets;
+    m_app = std::make_unique<Application>(std::move(options), EnvironmentFromTable(std::move(env)),
+                                          ExecutableFolder());
+    m_app->MakeCurrent();
     m_scene = std::make_unique<Scene>();
     m_scene->MakeCurrent();
 }
 
 TestHarness::~TestHarness() {
-    m_scene.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
+    m_scene.reset();  // first: components may still write preferences while torn down
+    m_app.reset();
 }
 
 void TestHarness::StepFrames(int frames, float delta) {

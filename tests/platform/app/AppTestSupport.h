@@ -1,17 +1,18 @@
 #pragma once
-// An Application for tests: on the harness's fresh folders, reading a fixed environment (an
-// English locale) instead of the machine's.
+// An Application for tests: on fresh test folders (TempFolders or a TestHarness), reading a
+// fixed environment (an English locale) instead of the machine's.
 
 #include <memory>
 
 #include "FileTestSupport.h"
+#include "harness/TempFolders.h"
 #include "harness/TestHarness.h"
 #include "platform/app/Application.h"
 
 namespace qv::test {
 
-inline std::unique_ptr<Application> MakeTestApplication(const TestHarness& h,
-                                                        LaunchOptions options = {}) {
+template <class Folders>
+std::unique_ptr<Application> MakeTestApplication(const Folders& h, LaunchOptions options = {}) {
     auto environment = EnvironmentFromTable({{"QUORVEL_DATA_DIR", h.DataDir().string()},
                                              {"QUORVEL_CACHE_DIR", h.CacheDir().string()},
                                              {"LANG", "en_US.UTF-8"}});

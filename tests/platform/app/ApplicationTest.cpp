@@ -1,6 +1,8 @@
 // Application: device identifier, preferences at quit, settings, current instance.
 #include <gtest/gtest.h>
 
+#include "harness/TempFolders.h"
+
 #include "AppTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/app/DeviceId.h"
@@ -9,10 +11,10 @@
 namespace qv::test {
 namespace {
 
-std::filesystem::path IdFile(const TestHarness& h) { return h.DataDir() / kDeviceIdFileName; }
+std::filesystem::path IdFile(const TempFolders& h) { return h.DataDir() / kDeviceIdFileName; }
 
 TEST(DeviceIdTest, StableAcrossInstancesOnTheSameFolder) {
-    TestHarness h;
+    TempFolders h;
     std::string first;
     {
         auto app = MakeTestApplication(h);
@@ -24,9 +26,9 @@ TEST(DeviceIdTest, StableAcrossInstancesOnTheSameFolder) {
 }
 
 TEST(DeviceIdTest, DifferentFoldersGetDifferentIds) {
-    TestHarness a;
+    TempFolders a;
     const auto idA = MakeTestApplication(a)->DeviceId();
-    TestHarness b;
+    TempFolders b;
     EXPECT_NE(MakeTestApplication(b)->DeviceId(), idA);
 }
 
@@ -34,7 +36,7 @@ TEST(DeviceIdTest, DamagedFileGetsNewIdAndLogLine) {
     for (const char* damaged : {"", "not hex at all", "0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF",
                                 "0123456789abcdef0123456789abcdef00"}) {
         SCOPED_TRACE(damaged);
-        TestHarness h;
+        TempFolders h;
         WriteText(IdFile(h), damaged);
         LogCapture log;
         const auto id = MakeTestApplication(h)->DeviceId();
@@ -45,7 +47,7 @@ TEST(DeviceIdTest, DamagedFileGetsNewIdAndLogLine) {
 }
 
 TEST(DeviceIdTest, UnwritableFolderStillGivesAnId) {
-    TestHarness h;
+    TempFolders h;
     LogCapture log;
     const auto folder = h.DataDir() / "missing";
     const auto id = LoadOrCreateDeviceId(folder);
@@ -54,7 +56,7 @@ TEST(DeviceIdTest, UnwritableFolderStillGivesAnId) {
 }
 
 TEST(ApplicationTest, PrefsAreSavedAtQuit) {
-    TestHarness h;
+    TempFolders h;
     {
         auto app = MakeTestApplication(h);
         app->GetPrefs().SetInt("1001_map", 1);
@@ -64,7 +66,7 @@ TEST(ApplicationTest, PrefsAreSavedAtQuit) {
 }
 
 TEST(ApplicationTest, ReportsProgramDeviceAndDefaults) {
-    TestHarness h;
+    TempFolders h;
     auto app = MakeTestApplication(h);
     EXPECT_EQ(app->Version(), "0.1.0");
     EXPECT_EQ(app->PlatformName(), "Linux");
@@ -80,7 +82,7 @@ TEST(ApplicationTest, ReportsProgramDeviceAndDefaults) {
 }
 
 TEST(ApplicationTest, SeedMakesRunsReproducible) {
-    TestHarness h;
+    TempFolders h;
     LaunchOptions options;
     options.seed = 99;
     auto first = MakeTestApplication(h, options);
@@ -90,7 +92,7 @@ TEST(ApplicationTest, SeedMakesRunsReproducible) {
 }
 
 TEST(ApplicationTest, ResolutionRequestsAreTakenOnceAndBadOnesRefused) {
-    TestHarness h;
+    TempFolders h;
     LogCapture log;
     auto app = MakeTestApplication(h);
     app->SetResolution(0, 960, false);
@@ -105,7 +107,7 @@ TEST(ApplicationTest, ResolutionRequestsAreTakenOnceAndBadOnesRefused) {
 }
 
 TEST(ApplicationTest, CurrentIsTheOneMadeCurrentUntilItEnds) {
-    TestHarness h;
+    TempFolders h;
     {
         auto app = MakeTestApplication(h);
         EXPECT_EQ(Application::Current(), nullptr);

@@ -3,14 +3,14 @@
 
 #include "FileTestSupport.h"
 #include "harness/LogCapture.h"
-#include "harness/TestHarness.h"
+#include "harness/TempFolders.h"
 #include "platform/app/FileUtil.h"
 
 namespace qv::test {
 namespace {
 
 TEST(FileUtilTest, WritesAndReplacesLeavingNoTemporaryFile) {
-    TestHarness h;
+    TempFolders h;
     const auto file = h.DataDir() / "save.txt";
     ASSERT_TRUE(WriteFileAtomically(file, "first"));
     ASSERT_TRUE(WriteFileAtomically(file, std::string("second\0bytes", 12)));
@@ -19,7 +19,7 @@ TEST(FileUtilTest, WritesAndReplacesLeavingNoTemporaryFile) {
 }
 
 TEST(FileUtilTest, FailureLeavesTargetAndFolderAlone) {
-    TestHarness h;
+    TempFolders h;
     LogCapture log;
     // A folder in the target's place cannot be replaced by a file.
     const auto blocked = h.DataDir() / "blocked";
@@ -33,14 +33,14 @@ TEST(FileUtilTest, FailureLeavesTargetAndFolderAlone) {
 }
 
 TEST(FileUtilTest, ReadingMissingFileGivesNothingQuietly) {
-    TestHarness h;
+    TempFolders h;
     LogCapture log;
     EXPECT_FALSE(ReadWholeFile(h.DataDir() / "none"));
     EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST(FileUtilTest, EnsureDirectoryMakesParentsAndRefusesFiles) {
-    TestHarness h;
+    TempFolders h;
     LogCapture log;
     EXPECT_TRUE(EnsureDirectory(h.DataDir() / "a" / "b"));
     EXPECT_TRUE(std::filesystem::is_directory(h.DataDir() / "a" / "b"));

@@ -5,7 +5,7 @@
 
 #include "FileTestSupport.h"
 #include "harness/LogCapture.h"
-#include "harness/TestHarness.h"
+#include "harness/TempFolders.h"
 #include "platform/app/Prefs.h"
 
 namespace qv::test {
@@ -14,7 +14,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return h.DataDir() / "prefs.json"; }
-    TestHarness h;
+    TempFolders h;
 };
 
 TEST_F(PrefsTest, ValuesRoundTripThroughTheFile) {
