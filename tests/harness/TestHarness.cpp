@@ -35,6 +35,55 @@ void TestHarness::StepFrames(int frames, float delta) {
     for (int i = 0; i < frames; ++i) RunFrame(*m_scene, delta);
 }
 
+Input& TestHarness::GetInput() { return Input::Ensure(*m_scene); }
+
+void TestHarness::PointerDown(Vec2 position, int finger, PointerKind kind) {
+    GetInput().QueuePointerDown(finger, position, kind);
+}
+
+void TestHarness::PointerMove(Vec2 position, int finger, PointerKind kind) {
+    GetInput().QueuePointerMove(finger, position, kind);
+}
+
+void TestHarness::PointerUp(Vec2 position, int finger, PointerKind kind) {
+    GetInput().QueuePointerUp(finger, position, kind);
+}
+
+void TestHarness::Tap(float x, float y, int finger) {
+    PointerDown({x, y}, finger);
+    StepFrames(1);
+    PointerUp({x, y}, finger);
+    StepFrames(1);
+}
+
+void TestHarness::Drag(Vec2 from, Vec2 to, int frames, int finger) {
+    if (frames < 1) frames = 1;
+    PointerDown(from, finger);
+    StepFrames(1);
+    for (int i = 1; i <= frames; ++i) {
+        PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)), finger);
+        StepFrames(1);
+    }
+    PointerUp(to, finger);
+    StepFrames(1);
+}
+
+void TestHarness::TypeText(const std::string& text) {
+    GetInput().QueueText(text);
+    StepFrames(1);
+}
+
+void TestHarness::PressKey(Key key) {
+    GetInput().QueueKey(key);
+    StepFrames(1);
+}
+
+void TestHarness::Wheel(Vec2 position, Vec2 notches) {
+    GetInput().QueuePointerMove(0, position, PointerKind::Mouse);
+    GetInput().QueueWheel(notches);
+    StepFrames(1);
+}
+
 bool TestHarness::StepUntil(const std::function<bool()>& done, int maxFrames, float delta) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;

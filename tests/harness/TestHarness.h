@@ -7,12 +7,20 @@
 //   TestHarness h;
 //   h.StepFrames(10);
 //   ASSERT_TRUE(h.StepUntil([&] { return done; }, 600));
+//
+// Pointer injection: PointerDown/Move/Up queue one happening for the next frame (positions in
+// screen pixels, origin bottom-left; finger 0 is the mouse's index too); Tap, Drag, TypeText,
+// PressKey and Wheel queue a whole gesture and step the frames it takes.
+//
+//   h.Tap(270, 480);                          // down, a frame, up, a frame
+//   h.Drag({100, 300}, {400, 300}, 10);       // down, 10 frames of moves, up
 
 #include <filesystem>
 #include <functional>
 
 #include "harness/TempFolders.h"
 #include "platform/app/Application.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
 namespace qv::test {
@@ -34,9 +42,29 @@ public:
     const std::filesystem::path& DataDir() const { return m_folders.DataDir(); }
     const std::filesystem::path& CacheDir() const { return m_folders.CacheDir(); }
 
+    /// The scene's pointer service (added on first use).
+    Input& GetInput();
+
     void StepFrames(int frames, float delta = kFrame);
     /// Steps until `done` holds (checked before each frame); false after `maxFrames` frames.
     bool StepUntil(const std::function<bool()>& done, int maxFrames, float delta = kFrame);
+
+    // ---- pointer injection --------------------------------------------------------------------
+    void PointerDown(Vec2 position, int finger = 0, PointerKind kind = PointerKind::Touch);
+    void PointerMove(Vec2 position, int finger = 0, PointerKind kind = PointerKind::Touch);
+    void PointerUp(Vec2 position, int finger = 0, PointerKind kind = PointerKind::Touch);
+    /// Down at (x, y), one frame, up there, one frame.
+    void Tap(float x, float y, int finger = 0);
+    void Tap(Vec2 position, int finger = 0) { Tap(position.x, position.y, finger); }
+    /// Down at `from` and a frame; `frames` (at least 1) evenly spaced moves ending at `to`, a
+    /// frame each; up at `to` and a frame.
+    void Drag(Vec2 from, Vec2 to, int frames, int finger = 0);
+    /// Typed UTF-8 text, then a frame.
+    void TypeText(const std::string& text);
+    /// A key press, then a frame.
+    void PressKey(Key key);
+    /// The mouse moves to `position` and turns the wheel by `notches`, then a frame.
+    void Wheel(Vec2 position, Vec2 notches);
 
 private:
     TempFolders m_folders;

@@ -85,6 +85,12 @@ const std::vector<FlagSpec>& Flags() {
              o.seed = *seed;
              return std::string();
          }},
+        {"--script", {"FILE"}, "play the timed taps and drags of FILE (see PointerScript.h)",
+         [](LaunchOptions& o, auto v) {
+             if (v[0].empty()) return std::string("expected a file, got an empty value");
+             o.script = std::filesystem::path(v[0]);
+             return std::string();
+         }},
         {"--window", {"WxH"}, "window size in pixels (default 540x960)",
          [](LaunchOptions& o, auto v) { return ParseWindowSize(v[0], o); }},
     };

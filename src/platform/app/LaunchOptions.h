@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> cacheDir;  ///< temporary cache folder override
     /// Seed of the random integer source; without it a fresh seed is drawn (and logged).
     std::optional<uint64_t> seed;
+    /// A pointer script of timed taps and drags to play (platform/input/PointerScript.h).
+    std::optional<std::filesystem::path> script;
     int windowWidth = kDefaultWindowWidth;
     int windowHeight = kDefaultWindowHeight;
 };

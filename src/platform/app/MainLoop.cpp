@@ -8,6 +8,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputBridge.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 
@@ -34,6 +36,7 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     auto created = GameWindow::Create(app, scene);
     if (!created) return std::nullopt;
     GameWindow* window = scene.AddService(std::move(created));
+    ConnectInputToWindow(Input::Ensure(scene), *window);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -65,6 +68,7 @@ std::optional<int> RunHeadless(Scene& scene, Application& app) {
 }  // namespace
 
 int RunMainLoop(Scene& scene, Application& app) {
+    if (app.Options().script) Input::Ensure(scene).LoadScriptFile(*app.Options().script);
     const auto frames = app.IsHeadless() ? RunHeadless(scene, app) : RunWindowed(scene, app);
     if (!frames) return 1;
     scene.BroadcastApplicationQuit();

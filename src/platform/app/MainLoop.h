@@ -7,6 +7,9 @@
 // to quit or after --frames N frames (headless runs without it step one frame), then tell the
 // scene's components that the application quits.
 //
+// Pointer input: the scene's Input service (added when missing) hears the window's events, and
+// plays the --script file when one was given.
+//
 // Each frame is qv::RunFrame (platform/scene/Frame.h): the order of a frame lives only there.
 
 namespace qv {

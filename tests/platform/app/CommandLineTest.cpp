@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const LaunchOptions& o) { EXPECT_EQ(o.windowHeight, 400); }},
         GoodCase{"LastValueWins", {"--frames", "2", "--frames", "9"},
                  [](const LaunchOptions& o) { EXPECT_EQ(o.frames, 9); }},
+        GoodCase{"Script", {"--script", "demo/taps.txt"},
+                 [](const LaunchOptions& o) { EXPECT_EQ(o.script, std::filesystem::path("demo/taps.txt")); }},
         GoodCase{"Help", {"--help"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.help); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DataDirMissing", {"--data-dir"}, "--data-dir needs a value"},
         BadCase{"DataDirEmpty", {"--data-dir", ""}, "--data-dir:"},
         BadCase{"CacheDirTakesNoFlag", {"--cache-dir", "--headless"}, "--cache-dir needs a value"},
+        BadCase{"ScriptMissing", {"--script"}, "--script needs a value"},
+        BadCase{"ScriptEmpty", {"--script", ""}, "--script:"},
         BadCase{"WindowNoSeparator", {"--window", "540"}, "--window:"},
         BadCase{"WindowZero", {"--window", "0x960"}, "--window:"},
         BadCase{"WindowHuge", {"--window", "540x99999"}, "--window:"},
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const auto usage = UsageText();
     for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--cache-dir DIR",
-                             "--seed N", "--window WxH", "--help"})
+                             "--seed N", "--window WxH", "--script FILE", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

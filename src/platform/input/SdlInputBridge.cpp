@@ -1,0 +1,111 @@
+#include "platform/input/SdlInputBridge.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/app/GameWindow.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerMapping.h"
+
+namespace qv {
+
+namespace {
+
+struct Bridge {
+    Input& input;
+    GameWindow& window;
+    FingerSlots fingers;
+
+    Vec2 DrawableSize() const {
+        int w = 0, h = 0;
+        if (window.Renderer() && SDL_GetRendererOutputSize(window.Renderer(), &w, &h) == 0) return Vec2(float(w), float(h));
+        if (window.Window()) SDL_GetWindowSize(window.Window(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    Vec2 WindowSize() const {
+        int w = 0, h = 0;
+        if (window.Window()) SDL_GetWindowSize(window.Window(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    Vec2 Mouse(int x, int y) const {
+        return WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, WindowSize(), DrawableSize());
+    }
+    Vec2 Touch(float x, float y) const { return TouchPointToScreen({x, y}, DrawableSize()); }
+
+    void OnKey(const SDL_KeyboardEvent& key) {
+        switch (key.keysym.sym) {
+            case SDLK_BACKSPACE: input.QueueKey(Key::Backspace); break;
+            case SDLK_DELETE: input.QueueKey(Key::Delete); break;
+            case SDLK_LEFT: input.QueueKey(Key::Left); break;
+            case SDLK_RIGHT: input.QueueKey(Key::Right); break;
+            case SDLK_HOME: input.QueueKey(Key::Home); break;
+            case SDLK_END: input.QueueKey(Key::End); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: input.QueueKey(Key::Return); break;
+            case SDLK_ESCAPE: input.QueueKey(Key::Escape); break;
+            case SDLK_TAB: input.QueueKey(Key::Tab); break;
+            default: break;
+        }
+    }
+
+    void OnEvent(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.QueuePointerDown(0, Mouse(e.button.x, e.button.y), PointerKind::Mouse);
+                else
+                    input.QueuePointerUp(0, Mouse(e.button.x, e.button.y), PointerKind::Mouse);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueuePointerMove(0, Mouse(e.motion.x, e.motion.y), PointerKind::Mouse);
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.QueueWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                break;
+            }
+            case SDL_FINGERDOWN:
+                input.QueuePointerDown(fingers.Press(e.tfinger.fingerId), Touch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (int index = fingers.Find(e.tfinger.fingerId); index >= 0)
+                    input.QueuePointerMove(index, Touch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (int index = fingers.Release(e.tfinger.fingerId); index >= 0)
+                    input.QueuePointerUp(index, Touch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+            case SDL_KEYDOWN: OnKey(e.key); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    fingers.Clear();
+                    input.ReleaseAll();
+                }
+                break;
+            default: break;
+        }
+    }
+};
+
+}  // namespace
+
+void ConnectInputToWindow(Input& input, GameWindow& window) {
+    auto bridge = std::make_shared<Bridge>(Bridge{input, window, {}});
+    window.AddEventListener([bridge](const SDL_Event& e) { bridge->OnEvent(e); });
+    input.SetPlatformPump([&window] { window.PollEvents(); });
+    input.SetTextInputHook([](bool active) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        if (active) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
+    // SDL starts with text input on; the game asks for it only while a field edits.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+}  // namespace qv
