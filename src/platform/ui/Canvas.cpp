@@ -1,0 +1,73 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
+
+namespace qv {
+
+void Canvas::Awake() {
+    RectTransform::Ensure(*GetNode());
+    if (Scene* scene = GetScene()) EventSystem::Ensure(*scene);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Node* n = GetNode()->Parent(); n; n = n->Parent())
+        if (n->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Vec2 Canvas::ScreenSize() {
+    if (const Application* app = Application::Current())
+        return {static_cast<float>(app->ScreenWidth()), static_cast<float>(app->ScreenHeight())};
+    return CanvasScaler::kReferenceResolution;
+}
+
+float Canvas::ScaleFactor() const {
+    const auto* scaler = GetNode()->GetComponent<CanvasScaler>();
+    return scaler ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
+}
+
+void Canvas::PlaceRoot(const RectTransform& rt) const {
+    const Vec2 screen = ScreenSize();
+    const float scale = ScaleFactor();
+    Node& node = *GetNode();
+    auto& self = const_cast<RectTransform&>(rt);
+    self.m_AnchorMin = self.m_AnchorMax = {0, 0};
+    self.m_Pivot = {0.5f, 0.5f};
+    self.m_SizeDelta = screen / scale;
+    self.m_AnchoredPosition = screen * 0.5f;
+    node.SetLocalRotation(0);
+    node.SetLocalScale({scale, scale, node.LocalScale().z});
+    node.SetPosition({screen.x * 0.5f, screen.y * 0.5f, node.Position().z});
+    rt.m_written = node.LocalPosition().xy();
+    rt.m_rect = LocalRect(self.m_SizeDelta, self.m_Pivot);
+}
+
+namespace {
+void CollectRootCanvases(const Node& node, std::vector<Canvas*>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    if (auto* c = node.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+        out.push_back(c);
+        return;  // canvases below belong to this one
+    }
+    for (auto& child : node.Children()) CollectRootCanvases(*child, out);
+}
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (auto& root : scene.Roots()) CollectRootCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases(Scene& scene) { UpdateLayouts(scene); }
+
+}  // namespace qv

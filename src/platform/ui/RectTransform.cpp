@@ -1,0 +1,161 @@
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+#include "platform/scene/Node.h"
+#include "platform/ui/Canvas.h"
+
+namespace qv {
+
+RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
+
+RectTransform& RectTransform::Ensure(Node& node) {
+    if (auto* rt = node.GetComponent<RectTransform>()) return *rt;
+    return *node.AddComponent<RectTransform>();
+}
+
+void RectTransform::Awake() { UpdatePlacement(); }
+
+void RectTransform::UpdatePlacement() const {
+    // From the top of this interface tree down, so each parent's rectangle is fresh.
+    const RectTransform* chain[64];
+    size_t count = 0;
+    for (const RectTransform* rt = this; rt && count < 64;) {
+        chain[count++] = rt;
+        Node* parent = rt->GetNode()->Parent();
+        rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    const RectTransform* top = chain[count - 1];
+    const Canvas* canvas = top->GetNode()->GetComponent<Canvas>();
+    if (canvas) canvas->PlaceRoot(*top);
+    else top->PlaceIn(Rect{});
+    for (size_t i = count - 1; i-- > 0;) chain[i]->PlaceIn(chain[i + 1]->m_rect);
+}
+
+void RectTransform::PlaceInParent() const {
+    const Node* parent = GetNode()->Parent();
+    const RectTransform* parentRt = Of(parent);
+    if (parentRt) {
+        PlaceIn(parentRt->m_rect);
+    } else if (const Canvas* canvas = GetNode()->GetComponent<Canvas>()) {
+        canvas->PlaceRoot(*this);
+    } else {
+        PlaceIn(Rect{});
+    }
+}
+
+void RectTransform::PlaceIn(const Rect& parentRect) const {
+    Node& node = *GetNode();
+    const Vec3 local = node.LocalPosition();
+    const Vec2 reference = AnchorReference(parentRect, m_AnchorMin, m_AnchorMax, m_Pivot);
+    auto* self = const_cast<RectTransform*>(this);
+    if (m_written && (local.x != m_written->x || local.y != m_written->y))
+        self->m_AnchoredPosition = local.xy() - reference;  // the node was moved directly
+    const Vec2 pivotAt = reference + m_AnchoredPosition;
+    node.SetLocalPosition({pivotAt.x, pivotAt.y, local.z});
+    m_written = pivotAt;
+    const Vec2 size = Scale(m_AnchorMax - m_AnchorMin, parentRect.Size()) + m_SizeDelta;
+    m_rect = LocalRect(size, m_Pivot);
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    UpdatePlacement();
+    return m_AnchoredPosition;
+}
+
+Vec2 RectTransform::OffsetMin() const {
+    UpdatePlacement();
+    return OffsetMinOf(m_AnchoredPosition, m_SizeDelta, m_Pivot);
+}
+
+Vec2 RectTransform::OffsetMax() const {
+    UpdatePlacement();
+    return OffsetMaxOf(m_AnchoredPosition, m_SizeDelta, m_Pivot);
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Change([&] {
+        const auto p = PlacementFromOffsets(v, OffsetMaxOf(m_AnchoredPosition, m_SizeDelta, m_Pivot), m_Pivot);
+        m_AnchoredPosition = p.anchoredPosition;
+        m_SizeDelta = p.sizeDelta;
+    });
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Change([&] {
+        const auto p = PlacementFromOffsets(OffsetMinOf(m_AnchoredPosition, m_SizeDelta, m_Pivot), v, m_Pivot);
+        m_AnchoredPosition = p.anchoredPosition;
+        m_SizeDelta = p.sizeDelta;
+    });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Change([&] {
+        const Node* parent = GetNode()->Parent();
+        const RectTransform* parentRt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        const Vec2 parentSize = parentRt ? parentRt->m_rect.Size() : Vec2{};
+        if (axis == Axis::Horizontal) m_SizeDelta.x = size - (m_AnchorMax.x - m_AnchorMin.x) * parentSize.x;
+        else m_SizeDelta.y = size - (m_AnchorMax.y - m_AnchorMin.y) * parentSize.y;
+    });
+}
+
+void RectTransform::FillParent() {
+    Change([&] {
+        m_AnchorMin = {0, 0};
+        m_AnchorMax = {1, 1};
+        m_AnchoredPosition = {0, 0};
+        m_SizeDelta = {0, 0};
+    });
+}
+
+void RectTransform::SetParentKeepingRect(Node* parent) {
+    const Vec2 size = GetRect().Size();
+    const RectTransform* parentRt = Of(parent);
+    if (parentRt) parentRt->UpdatePlacement();  // both ends current: the world position holds
+    Node& node = *GetNode();
+    node.SetParent(parent, true);
+    m_AnchorMin = m_AnchorMax = {0.5f, 0.5f};
+    m_SizeDelta = size;
+    const Rect parentRect = parentRt ? parentRt->m_rect : Rect{};
+    m_AnchoredPosition = node.LocalPosition().xy() - AnchorReference(parentRect, m_AnchorMin, m_AnchorMax, m_Pivot);
+    m_written = node.LocalPosition().xy();
+}
+
+Rect RectTransform::GetRect() const {
+    UpdatePlacement();
+    return m_rect;
+}
+
+void RectTransform::GetWorldCorners(Vec2 (&corners)[4]) const {
+    const Rect r = GetRect();
+    const Affine2 m = GetNode()->LocalToWorld();
+    corners[0] = m.Apply(r.Min());
+    corners[1] = m.Apply({r.x, r.YMax()});
+    corners[2] = m.Apply(r.Max());
+    corners[3] = m.Apply({r.XMax(), r.y});
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vec2 corners[4];
+    GetWorldCorners(corners);
+    return BoundsOf(corners);
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screenPoint) const {
+    UpdatePlacement();
+    return GetNode()->LocalToWorld().Inverse().Apply(screenPoint);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
+    const Rect r = GetRect();
+    return r.Contains(GetNode()->LocalToWorld().Inverse().Apply(screenPoint));
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (const Node* n = GetNode(); n; n = n->Parent())
+        if (auto* c = n->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+#include "platform/app/Log.h"
+#include "platform/input/Utf8.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/RectTransform.h"
+
+namespace qv {
+
+const std::string& Text::DisplayText() const {
+    if (m_Text != m_checked) {
+        m_checked = m_Text;
+        const size_t bad = utf8::FirstInvalid(m_Text);
+        m_checkedValid = bad == std::string::npos;
+        m_repaired.clear();
+        if (!m_checkedValid) {
+            m_repaired = utf8::Sanitize(m_Text);
+            const std::string where = GetNode() ? GetNode()->Path() : std::string("?");
+            Log::Warning("Text '" + where + "': not valid UTF-8 (bad byte at " + std::to_string(bad) +
+                         "); showing U+FFFD in its place");
+        }
+    }
+    return m_checkedValid ? m_Text : m_repaired;
+}
+
+UiTextDraw Text::MakeDraw(float groupAlpha) const {
+    UiTextDraw d;
+    d.text = DisplayText();
+    d.font = m_Font;
+    d.pixelSize = static_cast<float>(m_FontSize) * std::fabs(GetNode()->LossyScale().y);
+    d.color = DrawColor();
+    d.color.a *= groupAlpha;
+    d.alignment = m_Alignment;
+    d.wrap = m_HorizontalOverflow == HorizontalOverflow::Wrap;
+    d.clipVertically = m_VerticalOverflow == VerticalOverflow::Truncate;
+    d.lineSpacing = m_LineSpacing;
+    d.caret = m_caret;
+    if (const RectTransform* rt = GetRectTransform()) rt->GetWorldCorners(d.corners);
+    return d;
+}
+
+void Text::Draw(UiDrawContext& context, float groupAlpha) {
+    if (DisplayText().empty() && m_caret < 0) return;
+    context.DrawText(MakeDraw(groupAlpha));
+}
+
+}  // namespace qv
