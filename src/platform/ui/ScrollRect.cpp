@@ -45,6 +45,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 void ScrollRect::Awake() {
     RectTransform::Ensure(*GetNode());
+    EnsureClip();
+}
+
+void ScrollRect::Start() { EnsureClip(); }  // the viewport may have been set after Awake
+
+void ScrollRect::EnsureClip() {
     if (!m_ClipContent) return;
     if (RectTransform* view = ViewRect(); view && !view->GetNode()->GetComponent<RectMask2D>())
         view->GetNode()->AddComponent<RectMask2D>();

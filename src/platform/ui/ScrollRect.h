@@ -61,6 +61,7 @@ public:
     void OnScroll(PointerEventData& data) override;
 
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
 
@@ -76,6 +77,7 @@ private:
     void SetContentPosition(Vec2 anchoredPosition);
     void SetNormalized(int axis, float value);
     void EnsureLayout() const;
+    void EnsureClip();
 
     Vec2 m_velocity;
     bool m_dragging = false;
