@@ -130,16 +130,13 @@ void Dropdown::Show() {
     }
 
     // The content holds the items; a list taller than they need shrinks to them.
+    RectTransform* listRt = RectTransform::Of(list);
     if (RectTransform* contentRt = RectTransform::Of(content)) {
         const float needed = itemHeight * static_cast<float>(m_Options.size());
         contentRt->SetSizeWithCurrentAnchors(Axis::Vertical, needed);
-        const RectTransform* viewport = RectTransform::Of(content->Parent());
-        const float extra = viewport && viewport != RectTransform::Of(list) ? viewport->GetRect().height - needed
-                                                                             : RectTransform::Of(list)->GetRect().height - needed;
-        if (extra > 0) {
-            RectTransform* listRt = RectTransform::Of(list);
-            listRt->SetSizeDelta(listRt->SizeDelta() - Vec2{0, extra});
-        }
+        const RectTransform* viewport = content->Parent() == list ? listRt : RectTransform::Of(content->Parent());
+        const float extra = (viewport ? viewport->GetRect().height : needed) - needed;
+        if (extra > 0) listRt->SetSizeDelta(listRt->SizeDelta() - Vec2{0, extra});
     }
 
     Node* blocker = scene->CreateNode("Blocker", root->GetNode());
@@ -147,7 +144,7 @@ void Dropdown::Show() {
     auto* clear = blocker->AddComponent<Graphic>();
     clear->SetColor({0, 0, 0, 0});
     blocker->AddComponent<DropdownBlocker>()->dropdown = this;
-    RectTransform::Of(list)->SetParentKeepingRect(root->GetNode());
+    listRt->SetParentKeepingRect(root->GetNode());
 
     m_list = list;
     m_blocker = blocker;

@@ -18,13 +18,14 @@ void RectTransform::Awake() { UpdatePlacement(); }
 
 void RectTransform::UpdatePlacement() const {
     // From the top of this interface tree down, so each parent's rectangle is fresh.
-    const RectTransform* chain[64];
-    size_t count = 0;
-    for (const RectTransform* rt = this; rt && count < 64;) {
-        chain[count++] = rt;
+    thread_local std::vector<const RectTransform*> chain;
+    chain.clear();
+    for (const RectTransform* rt = this; rt;) {
+        chain.push_back(rt);
         Node* parent = rt->GetNode()->Parent();
         rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
     }
+    const size_t count = chain.size();
     const RectTransform* top = chain[count - 1];
     const Canvas* canvas = top->GetNode()->GetComponent<Canvas>();
     if (canvas) canvas->PlaceRoot(*top);

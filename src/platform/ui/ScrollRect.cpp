@@ -66,6 +66,11 @@ RectTransform* ScrollRect::ViewRect() const {
     return RectTransform::Of(GetNode());
 }
 
+Rect ScrollRect::ClipRect() const {
+    const RectTransform* view = ViewRect();
+    return view ? view->ScreenRect() : Rect{};
+}
+
 void ScrollRect::EnsureLayout() const {
     const RectTransform* own = RectTransform::Of(GetNode());
     if (Canvas* canvas = own ? own->RootCanvas() : nullptr) UpdateLayoutsBelow(*canvas->GetNode());

@@ -53,6 +53,8 @@ public:
     void SetVelocity(Vec2 v) { m_velocity = v; }
     void StopMovement() { m_velocity = {}; }
     bool IsDragging() const { return m_dragging; }
+    /// The screen rectangle the content is clipped to (the viewport's).
+    Rect ClipRect() const;
 
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;

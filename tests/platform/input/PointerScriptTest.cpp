@@ -6,6 +6,7 @@
 #include "harness/LogCapture.h"
 #include "harness/TestHarness.h"
 #include "platform/input/Input.h"
+#include "platform/app/MainLoop.h"
 #include "platform/input/PointerScript.h"
 
 namespace qv::test {
@@ -109,17 +110,17 @@ TEST(PointerScriptTest, AMissingFileIsLoggedAndNothingPlays) {
     EXPECT_FALSE(h.GetInput().ScriptRunning());
 }
 
-TEST(PointerScriptTest, TheScriptFlagPlaysAFile) {
+TEST(PointerScriptTest, TheScriptFlagPlaysAFileInAHeadlessRun) {
     LogCapture log;
     TestHarness probe;  // only for a fresh folder that outlives the run below
     const auto file = probe.DataDir() / "demo.txt";
     std::ofstream(file) << "0 tap 10 10\n1 bogus\n";
     LaunchOptions options;
     options.script = file;
+    options.frames = 3;
     TestHarness h(options);
-    ASSERT_TRUE(h.GetInput().LoadScriptFile(*h.GetApp().Options().script));
-    h.StepFrames(1);
-    EXPECT_TRUE(h.GetInput().IsPressed(0));
+    EXPECT_EQ(RunMainLoop(h.GetScene(), h.GetApp()), 0);
+    EXPECT_TRUE(h.GetInput().IsPressed(0)) << "the tap went down in the first frame and lifts after 0.1 s";
     EXPECT_EQ(log.Count("line skipped"), 1);
 }
 
