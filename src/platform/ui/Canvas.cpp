@@ -29,8 +29,9 @@ Vec2 Canvas::ScreenSize() {
 }
 
 float Canvas::ScaleFactor() const {
-    const auto* scaler = GetNode()->GetComponent<CanvasScaler>();
-    return scaler ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
+    if (!m_scaler) m_scaler = GetNode()->GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = m_scaler.Get();
+    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
 }
 
 void Canvas::PlaceRoot(const RectTransform& rt) const {

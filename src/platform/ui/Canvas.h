@@ -19,6 +19,7 @@
 
 namespace qv {
 
+class CanvasScaler;
 class Node;
 class RectTransform;
 class Scene;
@@ -50,6 +51,7 @@ public:
 
 private:
     friend class RectTransform;
+    mutable Ref<CanvasScaler> m_scaler;  ///< remembered; looked up again while there is none
     /// Puts the canvas's own node over the whole screen.
     void PlaceRoot(const RectTransform& rt) const;
 };

@@ -4,8 +4,14 @@
 
 #include "platform/scene/Node.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiNodeParts.h"
 
 namespace qv {
+
+RectTransform::RectTransform() : m_parts(std::make_unique<UiNodeParts>()) {}
+RectTransform::~RectTransform() = default;
+
+UiNodeParts& RectTransform::CachedParts() const { return *m_parts; }
 
 RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
 
@@ -16,29 +22,38 @@ RectTransform& RectTransform::Ensure(Node& node) {
 
 void RectTransform::Awake() { UpdatePlacement(); }
 
+const RectTransform* RectTransform::ParentRectTransform() const {
+    const Node* parent = GetNode()->Parent();
+    if (parent != m_parentNode || !m_parentRt) {
+        m_parentNode = parent;
+        m_parentRt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    return m_parentRt.Get();
+}
+
+const Canvas* RectTransform::OwnCanvas() const {
+    if (!m_canvas) m_canvas = GetNode()->GetComponent<Canvas>();
+    Canvas* canvas = m_canvas.Get();
+    return canvas && canvas->Enabled() ? canvas : nullptr;
+}
+
 void RectTransform::UpdatePlacement() const {
     // From the top of this interface tree down, so each parent's rectangle is fresh.
     thread_local std::vector<const RectTransform*> chain;
     chain.clear();
-    for (const RectTransform* rt = this; rt;) {
-        chain.push_back(rt);
-        Node* parent = rt->GetNode()->Parent();
-        rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
-    }
+    for (const RectTransform* rt = this; rt; rt = rt->ParentRectTransform()) chain.push_back(rt);
     const size_t count = chain.size();
     const RectTransform* top = chain[count - 1];
-    const Canvas* canvas = top->GetNode()->GetComponent<Canvas>();
+    const Canvas* canvas = top->OwnCanvas();
     if (canvas) canvas->PlaceRoot(*top);
     else top->PlaceIn(Rect{});
     for (size_t i = count - 1; i-- > 0;) chain[i]->PlaceIn(chain[i + 1]->m_rect);
 }
 
 void RectTransform::PlaceInParent() const {
-    const Node* parent = GetNode()->Parent();
-    const RectTransform* parentRt = Of(parent);
-    if (parentRt) {
+    if (const RectTransform* parentRt = ParentRectTransform()) {
         PlaceIn(parentRt->m_rect);
-    } else if (const Canvas* canvas = GetNode()->GetComponent<Canvas>()) {
+    } else if (const Canvas* canvas = OwnCanvas()) {
         canvas->PlaceRoot(*this);
     } else {
         PlaceIn(Rect{});

@@ -20,20 +20,26 @@
 //
 // Sections: look-up | placement | results
 
+#include <memory>
 #include <optional>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/RectLayout.h"
 
 namespace qv {
 
 class Canvas;
 class Node;
+struct UiNodeParts;
 
 enum class Axis : int { Horizontal = 0, Vertical = 1 };
 
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // ---- settings (read from templates; at run time prefer the calls below) ------------------
     Vec2 m_AnchorMin{0.5f, 0.5f};
     Vec2 m_AnchorMax{0.5f, 0.5f};
@@ -87,6 +93,9 @@ public:
     /// The outermost canvas above (or on) this node; null when none.
     Canvas* RootCanvas() const;
 
+    /// The record of the node's interface components (UiNodeParts.h keeps it up to date).
+    UiNodeParts& CachedParts() const;
+
     /// Brings this rectangle and every one above it up to date (the reads above do it).
     void UpdatePlacement() const;
     /// Places only this node, in its parent's rectangle as last computed: for passes that go
@@ -104,9 +113,17 @@ private:
     }
     /// Places this node in `parentRect` (its parent's own space).
     void PlaceIn(const Rect& parentRect) const;
+    /// The parent node's RectTransform and this node's own Canvas, remembered between reads
+    /// (looked up again when the parent changes or nothing was found).
+    const RectTransform* ParentRectTransform() const;
+    const Canvas* OwnCanvas() const;
 
     mutable Rect m_rect;
     mutable std::optional<Vec2> m_written;  ///< the local x, y written last; unset: never placed
+    mutable const Node* m_parentNode = nullptr;
+    mutable Ref<RectTransform> m_parentRt;
+    mutable Ref<Canvas> m_canvas;
+    std::unique_ptr<UiNodeParts> m_parts;
 };
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNodeParts.h"
 
 namespace qv {
 
@@ -17,14 +18,13 @@ namespace {
 
 void DrawNode(Node& node, float alpha, std::optional<Rect> clip, UiDrawContext& context) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    for (auto& c : node.Components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
-        if (!group || !group->Enabled()) continue;
+    const UiNodeParts& parts = PartsOf(node);
+    for (CanvasGroup* group : parts.groups) {
+        if (!group->Enabled()) continue;
         alpha = (group->m_IgnoreParentGroups ? 1.0f : alpha) * std::clamp(group->m_Alpha, 0.0f, 1.0f);
     }
-    for (auto& c : node.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsActiveAndEnabled()) continue;
+    for (Graphic* g : parts.graphics) {
+        if (!g->IsActiveAndEnabled()) continue;
         if (clip) {
             const RectTransform* rt = g->GetRectTransform();
             if (rt && !rt->ScreenRect().Overlaps(*clip)) continue;
@@ -32,7 +32,7 @@ void DrawNode(Node& node, float alpha, std::optional<Rect> clip, UiDrawContext& 
         g->Draw(context, alpha);
     }
     bool pushed = false;
-    if (auto* mask = node.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled()) {
+    if (parts.mask && parts.mask->IsActiveAndEnabled()) {
         if (const RectTransform* rt = RectTransform::Of(&node)) {
             const Rect own = rt->ScreenRect();
             clip = clip ? clip->Intersect(own) : own;

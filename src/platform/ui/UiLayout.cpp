@@ -5,6 +5,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiNodeParts.h"
 
 namespace qv {
 
@@ -19,13 +20,13 @@ void Place(Node& node) {
 void Fit(Node& node) {
     for (auto& child : node.Children())
         if (child->ActiveInHierarchy()) Fit(*child);
-    for (auto* fitter : node.GetComponents<ContentSizeFitter>())
+    for (ContentSizeFitter* fitter : PartsOf(node).fitters)
         if (fitter->IsActiveAndEnabled()) fitter->Fit();
 }
 
 void Arrange(Node& node) {
     if (const RectTransform* rt = RectTransform::Of(&node)) rt->PlaceInParent();
-    for (auto* group : node.GetComponents<LayoutGroup>())
+    for (LayoutGroup* group : PartsOf(node).layoutGroups)
         if (group->IsActiveAndEnabled()) group->ApplyLayout();
     for (auto& child : node.Children())
         if (child->ActiveInHierarchy()) Arrange(*child);

@@ -6,39 +6,39 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiNodeParts.h"
 
 namespace qv {
 
 namespace {
 
-bool FiltersAccept(const Node& node, const Graphic& graphic, Vec2 point) {
+bool FiltersAccept(const UiNodeParts& parts, const Graphic& graphic, Vec2 point) {
     if (!graphic.IsRaycastLocationValid(point)) return false;
-    for (auto& c : node.Components()) {
-        if (c.get() == &graphic || !c->IsActiveAndEnabled()) continue;
-        if (auto* filter = dynamic_cast<const IRaycastFilter*>(c.get()))
-            if (!filter->IsRaycastLocationValid(point)) return false;
+    for (const IRaycastFilter* filter : parts.filters) {
+        const auto* c = dynamic_cast<const Component*>(filter);
+        if (c == &graphic || (c && !c->IsActiveAndEnabled())) continue;
+        if (!filter->IsRaycastLocationValid(point)) return false;
     }
     return true;
 }
 
 void Collect(Node& node, Vec2 point, bool blocks, Canvas* canvas, std::vector<UiHit>& out) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    for (auto& c : node.Components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
-        if (!group || !group->Enabled()) continue;
+    const UiNodeParts& parts = PartsOf(node);
+    for (CanvasGroup* group : parts.groups) {
+        if (!group->Enabled()) continue;
         blocks = (group->m_IgnoreParentGroups ? true : blocks) && group->m_BlocksRaycasts;
     }
-    if (auto* mask = node.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled()) {
+    if (parts.mask && parts.mask->IsActiveAndEnabled()) {
         const RectTransform* rt = RectTransform::Of(&node);
         if (rt && !rt->ContainsScreenPoint(point)) return;  // nothing below shows here
     }
     if (blocks) {
-        for (auto& c : node.Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->IsActiveAndEnabled() || !g->RaycastTarget()) continue;
+        for (Graphic* g : parts.graphics) {
+            if (!g->IsActiveAndEnabled() || !g->RaycastTarget()) continue;
             const RectTransform* rt = g->GetRectTransform();
             if (!rt || !rt->ContainsScreenPoint(point)) continue;
-            if (FiltersAccept(node, *g, point)) out.push_back({g, &node, canvas});
+            if (FiltersAccept(parts, *g, point)) out.push_back({g, &node, canvas});
         }
     }
     for (auto& child : node.Children()) Collect(*child, point, blocks, canvas, out);
