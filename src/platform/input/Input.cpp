@@ -177,7 +177,7 @@ void Input::Apply(const Queued& q) {
                 if (!p.pressed) continue;
                 p.pressed = false;
                 p.wentUp = true;
-                m_events.push_back({PointerEventType::Up, p.finger, p.position, p.kind});
+                m_events.push_back({PointerEventType::Up, p.finger, p.position, p.kind, true});
             }
             break;
     }

@@ -66,7 +66,8 @@ public:
     /// Typed text, UTF-8. Invalid UTF-8 is refused with a log line.
     void QueueText(const std::string& utf8);
     void QueueKey(Key key);
-    /// Forgets every pointer and the queue (the window lost focus: nothing stays pressed).
+    /// Lifts every pressed pointer with a canceled up (the window lost focus: nothing stays
+    /// pressed, and nothing clicks).
     void ReleaseAll();
 
     // ---- script -------------------------------------------------------------------------------

@@ -22,6 +22,9 @@ struct PointerEvent {
     int finger = 0;
     Vec2 position;
     PointerKind kind = PointerKind::Touch;
+    /// An up that no finger made (the window lost focus): nothing should react to it as to a
+    /// release, such as a click.
+    bool canceled = false;
 };
 
 /// A pointer as it stands after this frame's events.

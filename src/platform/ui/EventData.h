@@ -36,6 +36,8 @@ struct PointerEventData : BaseEventData {
     Vec2 pressPosition;  ///< where it went down
     Vec2 scrollDelta;    ///< wheel notches (scroll events only)
     bool pressed = false;
+    /// The release was a cancel (focus lost), not a finger lifting: no click and no drop.
+    bool canceled = false;
     int clickCount = 0;  ///< 2 for a double tap on the same widget
     double clickTime = -1;
     bool eligibleForClick = false;

@@ -107,6 +107,7 @@ void EventSystem::UpdateHit(PointerEventData& data) {
 
 void EventSystem::ProcessPointer(const PointerEvent& e) {
     PointerEventData& data = DataFor(e);
+    data.canceled = e.canceled;
     UpdateHit(data);
     if (!m_sendEvents) {
         data.pressed = e.type == PointerEventType::Down ? true : e.type == PointerEventType::Up ? false : data.pressed;
@@ -169,13 +170,14 @@ void EventSystem::ProcessMove(PointerEventData& data) {
 void EventSystem::ProcessRelease(PointerEventData& data) {
     Node* hit = data.hitNode.Get();
     data.pressed = false;
+    if (data.canceled) data.eligibleForClick = false;
     if (Node* press = data.pointerPress.Get()) {
         ExecuteEvent(press, data, &IPointerUpHandler::OnPointerUp);
         // The click goes only to the taker of the press, released over that same taker.
         if (data.eligibleForClick && GetEventHandler<IPointerClickHandler>(hit) == press)
             ExecuteEvent(press, data, &IPointerClickHandler::OnPointerClick);
     }
-    if (data.dragging && data.pointerDrag) ExecuteHierarchy(hit, data, &IDropHandler::OnDrop);
+    if (data.dragging && data.pointerDrag && !data.canceled) ExecuteHierarchy(hit, data, &IDropHandler::OnDrop);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     if (data.dragging && data.pointerDrag) ExecuteEvent(data.pointerDrag.Get(), data, &IEndDragHandler::OnEndDrag);

@@ -162,6 +162,23 @@ Vec2 RectTransform::ScreenToLocal(Vec2 screenPoint) const {
     return GetNode()->LocalToWorld().Inverse().Apply(screenPoint);
 }
 
+bool RectTransform::TryScreenToLocal(Vec2 screenPoint, Vec2& local) const {
+    UpdatePlacement();
+    const Affine2 m = GetNode()->LocalToWorld();
+    if (m.a * m.d - m.b * m.c == 0) return false;
+    local = m.Inverse().Apply(screenPoint);
+    return true;
+}
+
+Rect RectTransform::RectIn(const RectTransform& space) const {
+    Vec2 corners[4];
+    GetWorldCorners(corners);
+    space.UpdatePlacement();
+    const Affine2 toSpace = space.GetNode()->LocalToWorld().Inverse();
+    for (auto& c : corners) c = toSpace.Apply(c);
+    return BoundsOf(corners);
+}
+
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
     const Rect r = GetRect();
     return r.Contains(GetNode()->LocalToWorld().Inverse().Apply(screenPoint));

@@ -90,6 +90,10 @@ public:
     bool ContainsScreenPoint(Vec2 screenPoint) const;
     /// The screen point in this rectangle's own space (the space of GetRect()).
     Vec2 ScreenToLocal(Vec2 screenPoint) const;
+    /// The same; false (and `local` untouched) when the node is scaled to nothing.
+    bool TryScreenToLocal(Vec2 screenPoint, Vec2& local) const;
+    /// This rectangle's bounds in the own space of `space` (a hole in a mask, for instance).
+    Rect RectIn(const RectTransform& space) const;
     /// The outermost canvas above (or on) this node; null when none.
     Canvas* RootCanvas() const;
 

@@ -204,3 +204,21 @@ TEST_F(EventSystemTest, WheelGoesToTheScrollHandlerUnderTheMouse) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(EventSystemFocusTest, LosingFocusLiftsFingersWithoutAClick) {
+    HandlerLog().clear();
+    UiScene ui;
+    MakeBox(ui.scene(), ui.canvasNode, "A", {}, {200, 200})->GetNode()->AddComponent<EventRecorder>();
+    ui.h.PointerDown({540, 960});
+    ui.h.StepFrames(1);
+    ui.h.GetInput().ReleaseAll();
+    ui.h.StepFrames(1);
+    EXPECT_FALSE(ui.h.GetInput().IsPressed(0));
+    EXPECT_EQ(HandlerLog(), (std::vector<std::string>{"A.Enter", "A.Down", "A.Up", "A.Exit"}));
+}
+
+}  // namespace
+}  // namespace qv::test

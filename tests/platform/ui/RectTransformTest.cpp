@@ -143,3 +143,24 @@ TEST(RectTransformTest, RotationAndScaleTurnAboutThePivot) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(RectTransformTest, ConvertsBetweenScreenAndRectangles) {
+    UiScene ui(540, 960);
+    auto* mask = MakeRect(ui.scene(), ui.canvasNode, "Mask", {}, {}, {0, 0});
+    mask->FillParent();
+    auto* target = MakeRect(ui.scene(), ui.canvasNode, "Target", {100, 200}, {160, 160});
+    EXPECT_EQ(target->RectIn(*mask), (Rect{20, 120, 160, 160})) << "canvas units around the mask's centre";
+    Vec2 local;
+    ASSERT_TRUE(mask->TryScreenToLocal({270, 480}, local));
+    EXPECT_EQ(local, (Vec2{0, 0}));
+    target->GetNode()->SetLocalScale({0, 0, 1});
+    Vec2 untouched{7, 7};
+    EXPECT_FALSE(target->TryScreenToLocal({1, 1}, untouched));
+    EXPECT_EQ(untouched, (Vec2{7, 7}));
+}
+
+}  // namespace
+}  // namespace qv::test
