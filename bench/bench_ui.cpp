@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -45,12 +45,12 @@ void BuildScreen(Scene& scene) {
     auto* bar = Rect(scene, canvas, "Top", {0, 860}, {1080, 200});
     for (int i = 0; i < 10; ++i) {
         auto* b = Rect(scene, bar->GetNode(), "btn", {-486 + 108.0f * i, 0}, {100, 100});
-        b->GetNode()->AddComponent<Image>();
+        b->GetNode()->AddComponent<UiImage>();
         b->GetNode()->AddComponent<Button>();
         Rect(scene, b->GetNode(), "Text", {}, {100, 40})->GetNode()->AddComponent<Text>()->SetText("Btn");
     }
     auto* view = Rect(scene, canvas, "Scroll View", {0, -100}, {1000, 1500});
-    view->GetNode()->AddComponent<Image>();
+    view->GetNode()->AddComponent<UiImage>();
     view->GetNode()->AddComponent<RectMask2D>();
     auto* content = Rect(scene, view->GetNode(), "Content", {}, {1000, 4000});
     auto* grid = content->GetNode()->AddComponent<GridLayoutGroup>();
@@ -58,7 +58,7 @@ void BuildScreen(Scene& scene) {
     grid->m_Spacing = {20, 20};
     for (int i = 0; i < 40; ++i) {
         auto* card = Rect(scene, content->GetNode(), "Card", {}, {480, 180});
-        card->GetNode()->AddComponent<Image>();
+        card->GetNode()->AddComponent<UiImage>();
         Rect(scene, card->GetNode(), "Name", {}, {400, 60})->GetNode()->AddComponent<Text>()->SetText("长城 Great Wall");
     }
     auto* scroll = view->GetNode()->AddComponent<ScrollRect>();

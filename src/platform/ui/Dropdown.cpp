@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -45,7 +45,7 @@ void Dropdown::RefreshShownValue() {
     const bool any = m_Value >= 0 && m_Value < static_cast<int>(m_Options.size());
     const DropdownOption shown = any ? m_Options[static_cast<size_t>(m_Value)] : DropdownOption{};
     if (Text* caption = m_CaptionText.Get()) caption->SetText(shown.m_Text);
-    if (Image* image = m_CaptionImage.Get()) {
+    if (UiImage* image = m_CaptionImage.Get()) {
         image->SetSprite(shown.m_Image);
         image->SetEnabled(!shown.m_Image.empty());
     }
@@ -118,7 +118,7 @@ void Dropdown::Show() {
         if (Node* n = m_ItemText ? FindFrom(item, textPath) : nullptr)
             if (auto* text = n->GetComponent<Text>()) text->SetText(option.m_Text);
         if (Node* n = m_ItemImage ? FindFrom(item, imagePath) : nullptr)
-            if (auto* image = n->GetComponent<Image>()) {
+            if (auto* image = n->GetComponent<UiImage>()) {
                 image->SetSprite(option.m_Image);
                 image->SetEnabled(!option.m_Image.empty());
             }

@@ -19,7 +19,7 @@
 
 namespace qv {
 
-class Image;
+class UiImage;
 class Node;
 class RectTransform;
 class Text;
@@ -34,9 +34,9 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
 public:
     Ref<RectTransform> m_Template;
     Ref<Text> m_CaptionText;
-    Ref<Image> m_CaptionImage;
+    Ref<UiImage> m_CaptionImage;
     Ref<Text> m_ItemText;   ///< inside the template's item
-    Ref<Image> m_ItemImage;  ///< inside the template's item
+    Ref<UiImage> m_ItemImage;  ///< inside the template's item
     int m_Value = 0;
     std::vector<DropdownOption> m_Options;
 

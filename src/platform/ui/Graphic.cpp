@@ -18,7 +18,7 @@ void Graphic::Awake() { RectTransform::Ensure(*GetNode()); }
 
 RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetNode()); }
 
-Color Graphic::DrawColor() const { return Multiply(m_Color, m_tint); }
+Color Graphic::DrawColor() const { return MulColor(m_Color, m_tint); }
 
 bool Graphic::IsRaycastLocationValid(Vec2 screenPoint) const {
     return !m_raycastFilter || m_raycastFilter(screenPoint);

@@ -24,7 +24,7 @@ void MeshGraphic::PopulateMesh(UiMesh& mesh) const {
     const Color tint = DrawColor();
     mesh.vertices.reserve(m_mesh.vertices.size());
     for (UiVertex v : m_mesh.vertices) {
-        v.color = Multiply(v.color, tint);
+        v.color = MulColor(v.color, tint);
         mesh.vertices.push_back(v);
     }
     mesh.indices = m_mesh.indices;

@@ -23,10 +23,10 @@ struct AnchoredPlacement {
 };
 AnchoredPlacement PlacementFromOffsets(Vec2 offsetMin, Vec2 offsetMax, Vec2 pivot);
 inline Vec2 OffsetMinOf(Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 pivot) {
-    return anchoredPosition - Scale(pivot, sizeDelta);
+    return anchoredPosition - MulEach(pivot, sizeDelta);
 }
 inline Vec2 OffsetMaxOf(Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 pivot) {
-    return anchoredPosition + Scale(Vec2{1 - pivot.x, 1 - pivot.y}, sizeDelta);
+    return anchoredPosition + MulEach(Vec2{1 - pivot.x, 1 - pivot.y}, sizeDelta);
 }
 
 /// The anchor reference point in the parent's space: the anchors blended by the pivot. The

@@ -70,7 +70,7 @@ void RectTransform::PlaceIn(const Rect& parentRect) const {
     const Vec2 pivotAt = reference + m_AnchoredPosition;
     node.SetLocalPosition({pivotAt.x, pivotAt.y, local.z});
     m_written = pivotAt;
-    const Vec2 size = Scale(m_AnchorMax - m_AnchorMin, parentRect.Size()) + m_SizeDelta;
+    const Vec2 size = MulEach(m_AnchorMax - m_AnchorMin, parentRect.Size()) + m_SizeDelta;
     m_rect = LocalRect(size, m_Pivot);
 }
 

@@ -9,7 +9,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/MeshGraphic.h"
@@ -45,10 +45,10 @@ void RegisterUiComponents() {
 
     r.Register<Graphic>("Graphic", "Component",
                         {Field("m_Color", &Graphic::m_Color), Field("m_RaycastTarget", &Graphic::m_RaycastTarget)});
-    r.Register<Image>("Image", "Graphic",
-                      {Field("m_Sprite", &Image::m_Sprite), Field("m_Type", &Image::m_Type),
-                       Field("m_FillMethod", &Image::m_FillMethod), Field("m_FillOrigin", &Image::m_FillOrigin),
-                       Field("m_FillAmount", &Image::m_FillAmount), Field("m_PreserveAspect", &Image::m_PreserveAspect)});
+    r.Register<UiImage>("Image", "Graphic",
+                      {Field("m_Sprite", &UiImage::m_Sprite), Field("m_Type", &UiImage::m_Type),
+                       Field("m_FillMethod", &UiImage::m_FillMethod), Field("m_FillOrigin", &UiImage::m_FillOrigin),
+                       Field("m_FillAmount", &UiImage::m_FillAmount), Field("m_PreserveAspect", &UiImage::m_PreserveAspect)});
     r.Register<Text>("Text", "Graphic",
                      {Field("m_Text", &Text::m_Text), Field("m_Font", &Text::m_Font),
                       Field("m_FontSize", &Text::m_FontSize), Field("m_Alignment", &Text::m_Alignment),

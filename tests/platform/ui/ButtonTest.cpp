@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 namespace qv::test {
 namespace {
@@ -12,12 +12,12 @@ namespace {
 /// A 300 x 160 image button in the middle of the screen, counting its clicks.
 struct ButtonScene {
     ButtonScene() {
-        image = MakeRect(ui.scene(), ui.canvasNode, "Button", {}, {300, 160})->GetNode()->AddComponent<Image>();
+        image = MakeRect(ui.scene(), ui.canvasNode, "Button", {}, {300, 160})->GetNode()->AddComponent<UiImage>();
         button = image->GetNode()->AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
     }
     UiScene ui;
-    Image* image = nullptr;
+    UiImage* image = nullptr;
     Button* button = nullptr;
     int clicks = 0;
 };

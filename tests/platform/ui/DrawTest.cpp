@@ -5,7 +5,7 @@
 #include "UiTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/MeshGraphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
@@ -45,8 +45,8 @@ void ExpectNear(const Rect& a, const Rect& b, const char* name) {
 }
 
 TEST(ImageMeshTest, FillAndAspectCutTheQuad) {
-    using T = Image::Type;
-    using M = Image::FillMethod;
+    using T = UiImage::Type;
+    using M = UiImage::FillMethod;
     const Rect r{-100, -50, 200, 100};
     const struct {
         const char* name;
@@ -82,7 +82,7 @@ TEST(ImageMeshTest, FillAndAspectCutTheQuad) {
 TEST(ImageTest, NativeSizeComesFromTheSprite) {
     FakeSprites sprites;
     UiScene ui;
-    auto* image = MakeRect(ui.scene(), ui.canvasNode, "Icon", {}, {10, 10})->GetNode()->AddComponent<Image>();
+    auto* image = MakeRect(ui.scene(), ui.canvasNode, "Icon", {}, {10, 10})->GetNode()->AddComponent<UiImage>();
     image->SetSprite("wide");
     image->SetNativeSize();
     EXPECT_EQ(image->GetRectTransform()->Size(), (Vec2{400, 100}));
@@ -93,7 +93,7 @@ TEST(ImageTest, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
     FakeSprites sprites;
     LogCapture log;
     UiScene ui;
-    auto* image = MakeRect(ui.scene(), ui.canvasNode, "Icon", {}, {100, 100})->GetNode()->AddComponent<Image>();
+    auto* image = MakeRect(ui.scene(), ui.canvasNode, "Icon", {}, {100, 100})->GetNode()->AddComponent<UiImage>();
     image->SetSprite("album_none");
     image->SetNativeSize();  // no change without a sprite
     RecordingDrawContext draw;
@@ -105,7 +105,7 @@ TEST(ImageTest, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
     EXPECT_EQ(image->GetRectTransform()->Size(), (Vec2{100, 100}));
     ASSERT_FALSE(draw.meshes.empty());
     EXPECT_EQ(draw.meshes.back().sprite, nullptr);
-    EXPECT_EQ(draw.meshes.back().vertices[0].color, Image::kPlaceholderColor);
+    EXPECT_EQ(draw.meshes.back().vertices[0].color, UiImage::kPlaceholderColor);
     image->SetSprite("tall");
     EXPECT_FALSE(image->SpriteMissing());
 }

@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRaycast.h"
 
@@ -16,24 +16,24 @@ namespace {
 struct DropdownScene {
     explicit DropdownScene(bool withTemplate = true) {
         auto* root = MakeRect(ui.scene(), ui.canvasNode, "Dropdown", {}, {400, 100});
-        root->GetNode()->AddComponent<Image>();
+        root->GetNode()->AddComponent<UiImage>();
         caption = MakeRect(ui.scene(), root->GetNode(), "Label", {}, {360, 80})->GetNode()->AddComponent<Text>();
-        captionImage = MakeRect(ui.scene(), root->GetNode(), "Icon", {-150, 0}, {60, 60})->GetNode()->AddComponent<Image>();
+        captionImage = MakeRect(ui.scene(), root->GetNode(), "Icon", {-150, 0}, {60, 60})->GetNode()->AddComponent<UiImage>();
         dropdown = root->GetNode()->AddComponent<Dropdown>();
         dropdown->m_CaptionText = caption;
         dropdown->m_CaptionImage = captionImage;
         if (withTemplate) {
             auto* tmpl = MakeRect(ui.scene(), root->GetNode(), "Template", {0, 0}, {0, 300}, {0, 0}, {0.5f, 1});
             tmpl->SetAnchors({0, 0}, {1, 0});
-            tmpl->GetNode()->AddComponent<Image>();
+            tmpl->GetNode()->AddComponent<UiImage>();
             auto* content = MakeRect(ui.scene(), tmpl->GetNode(), "Content", {}, {0, 300}, {0, 1}, {0.5f, 1});
             content->SetAnchors({0, 1}, {1, 1});
             auto* item = MakeRect(ui.scene(), content->GetNode(), "Item", {0, -40}, {0, 80}, {0, 1});
             item->SetAnchors({0, 1}, {1, 1});
-            item->GetNode()->AddComponent<Image>();
-            MakeRect(ui.scene(), item->GetNode(), "Item Checkmark", {-170, 0}, {40, 40})->GetNode()->AddComponent<Image>();
+            item->GetNode()->AddComponent<UiImage>();
+            MakeRect(ui.scene(), item->GetNode(), "Item Checkmark", {-170, 0}, {40, 40})->GetNode()->AddComponent<UiImage>();
             dropdown->m_ItemText = MakeRect(ui.scene(), item->GetNode(), "Item Label", {}, {300, 60})->GetNode()->AddComponent<Text>();
-            dropdown->m_ItemImage = MakeRect(ui.scene(), item->GetNode(), "Item Icon", {150, 0}, {50, 50})->GetNode()->AddComponent<Image>();
+            dropdown->m_ItemImage = MakeRect(ui.scene(), item->GetNode(), "Item Icon", {150, 0}, {50, 50})->GetNode()->AddComponent<UiImage>();
             dropdown->m_Template = tmpl;
         }
         dropdown->AddOptions(std::vector<DropdownOption>{{"English", "English"}, {"中文", "Chinese"}, {"Français", ""}});
@@ -47,7 +47,7 @@ struct DropdownScene {
 
     UiScene ui;
     Text* caption = nullptr;
-    Image* captionImage = nullptr;
+    UiImage* captionImage = nullptr;
     Dropdown* dropdown = nullptr;
     std::vector<int> changes;
 };

@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct FieldScene {
     FieldScene() {
         auto* root = MakeRect(ui.scene(), ui.canvasNode, "InputField", {}, {600, 100});
-        root->GetNode()->AddComponent<Image>();
+        root->GetNode()->AddComponent<UiImage>();
         text = MakeRect(ui.scene(), root->GetNode(), "Text", {}, {560, 80})->GetNode()->AddComponent<Text>();
         text->SetRaycastTarget(false);
         placeholder = MakeRect(ui.scene(), root->GetNode(), "Placeholder", {}, {560, 80})->GetNode()->AddComponent<Text>();

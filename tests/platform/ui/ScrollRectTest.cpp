@@ -5,7 +5,7 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRaycast.h"
@@ -17,10 +17,10 @@ namespace {
 struct ListScene {
     ListScene() {
         auto* root = MakeRect(ui.scene(), ui.canvasNode, "Scroll View", {}, {600, 800});
-        root->GetNode()->AddComponent<Image>();
+        root->GetNode()->AddComponent<UiImage>();
         viewport = MakeRect(ui.scene(), root->GetNode(), "Viewport", {}, {});
         viewport->FillParent();
-        viewport->GetNode()->AddComponent<Image>();
+        viewport->GetNode()->AddComponent<UiImage>();
         content = MakeRect(ui.scene(), viewport->GetNode(), "Content", {}, {0, 0}, {0, 1}, {0.5f, 1});
         content->SetAnchors({0, 1}, {1, 1});
         auto* column = content->GetNode()->AddComponent<VerticalLayoutGroup>();
@@ -29,7 +29,7 @@ struct ListScene {
         fitter->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
         for (int i = 0; i < 10; ++i) {
             auto* row = MakeRect(ui.scene(), content->GetNode(), "Row" + std::to_string(i), {}, {600, 200});
-            row->GetNode()->AddComponent<Image>();
+            row->GetNode()->AddComponent<UiImage>();
             row->GetNode()->AddComponent<Button>()->onClick.AddListener([this, i] { clicked.push_back(i); });
         }
         scroll = root->GetNode()->AddComponent<ScrollRect>();

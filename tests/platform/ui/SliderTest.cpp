@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Slider.h"
 
 namespace qv::test {
@@ -12,16 +12,16 @@ namespace {
 struct SliderScene {
     SliderScene() {
         auto* root = MakeRect(ui.scene(), ui.canvasNode, "Slider", {}, {600, 40});
-        root->GetNode()->AddComponent<Image>();
+        root->GetNode()->AddComponent<UiImage>();
         auto* fillArea = MakeRect(ui.scene(), root->GetNode(), "Fill Area", {}, {});
         fillArea->FillParent();
         fill = MakeRect(ui.scene(), fillArea->GetNode(), "Fill", {}, {});
         fill->FillParent();
-        fill->GetNode()->AddComponent<Image>();
+        fill->GetNode()->AddComponent<UiImage>();
         auto* handleArea = MakeRect(ui.scene(), root->GetNode(), "Handle Slide Area", {}, {});
         handleArea->FillParent();
         handle = MakeRect(ui.scene(), handleArea->GetNode(), "Handle", {}, {60, 60});
-        handle->GetNode()->AddComponent<Image>();
+        handle->GetNode()->AddComponent<UiImage>();
         slider = root->GetNode()->AddComponent<Slider>();
         slider->m_FillRect = fill;
         slider->m_HandleRect = handle;

@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -22,7 +22,7 @@ const char* kPanel = R"({
       {"type": "RectTransform", "m_AnchorMin": [0.5, 0], "m_AnchorMax": [0.5, 0], "m_AnchoredPosition": [0, 200],
        "m_SizeDelta": [640, 240]},
       {"type": "Image", "m_Sprite": "btn_orange", "m_Color": "#FF9F1C"},
-      {"type": "Button", "m_TargetGraphic": "btn_sure:Image", "m_PressScale": 0.9}]},
+      {"type": "Button", "m_TargetGraphic": "btn_sure:UiImage", "m_PressScale": 0.9}]},
     {"name": "Music", "components": [
       {"type": "RectTransform", "m_SizeDelta": [600, 40]},
       {"type": "Slider", "m_FillRect": "Music/Fill", "m_MinValue": 0, "m_MaxValue": 1, "m_Value": 0.25}],
@@ -46,9 +46,9 @@ TEST(UiTemplateTest, ReadsInterfaceComponentsAndInstantiatesThem) {
     Node* copy = ui.scene().Instantiate(*panel, ui.canvasNode);
     auto* button = copy->Find("btn_sure")->GetComponent<Button>();
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->TargetGraphic(), copy->Find("btn_sure")->GetComponent<Image>());
+    EXPECT_EQ(button->TargetGraphic(), copy->Find("btn_sure")->GetComponent<UiImage>());
     EXPECT_FLOAT_EQ(button->m_PressScale, 0.9f);
-    EXPECT_EQ(copy->Find("btn_sure")->GetComponent<Image>()->GetColor(), Color::FromBytes(0xFF, 0x9F, 0x1C));
+    EXPECT_EQ(copy->Find("btn_sure")->GetComponent<UiImage>()->GetColor(), Color::FromBytes(0xFF, 0x9F, 0x1C));
     auto* slider = copy->Find("Music")->GetComponent<Slider>();
     EXPECT_EQ(slider->m_FillRect.Get(), RectTransform::Of(copy->Find("Music/Fill")));
     EXPECT_FLOAT_EQ(slider->Value(), 0.25f);

@@ -1,10 +1,12 @@
 #pragma once
-// Image: a sprite (or plain colour) stretched over the rectangle, optionally keeping the
+// UiImage: a sprite (or plain colour) stretched over the rectangle, optionally keeping the
 // sprite's proportions, or filled partly along one axis (progress bars).
 //
 // The sprite is named; the name is looked up through UiSprites.h when first needed and again
 // whenever it changes. A name that cannot be found is logged once and drawn as a magenta
 // placeholder; an empty name draws the image's colour.
+//
+// Templates name it "Image"; in C++ it is UiImage, apart from the render layer's Image of pixels.
 
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace qv {
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     enum class Type : int { Simple = 0, Filled = 1 };
     enum class FillMethod : int { Horizontal = 0, Vertical = 1 };
@@ -61,7 +63,7 @@ private:
 /// The image quad: `rect` shrunk to the sprite's proportions when asked (placed by `pivot`), then
 /// cut to the fill. Appends nothing for an empty fill.
 void BuildImageMesh(const Rect& rect, Vec2 pivot, std::optional<Vec2> spriteSize, bool preserveAspect,
-                    Image::Type type, Image::FillMethod method, int origin, float amount, Color color,
+                    UiImage::Type type, UiImage::FillMethod method, int origin, float amount, Color color,
                     UiMesh& mesh);
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 #include <algorithm>
 
@@ -8,19 +8,19 @@
 
 namespace qv {
 
-void Image::SetSprite(const std::string& name) {
+void UiImage::SetSprite(const std::string& name) {
     m_Sprite = name;
     Resolve();
 }
 
-void Image::SetSprite(const std::string& name, const UiSpriteInfo& sprite) {
+void UiImage::SetSprite(const std::string& name, const UiSpriteInfo& sprite) {
     m_Sprite = m_resolvedName = name;
     m_info = sprite;
     m_resolved = true;
     m_missing = false;
 }
 
-void Image::Resolve() const {
+void UiImage::Resolve() const {
     if (m_resolved && m_resolvedName == m_Sprite) return;
     m_resolved = true;
     m_resolvedName = m_Sprite;
@@ -36,23 +36,23 @@ void Image::Resolve() const {
     Log::Warning("Image '" + where + "': no sprite named '" + m_Sprite + "'; drawing a placeholder");
 }
 
-std::optional<Vec2> Image::SpriteSize() const {
+std::optional<Vec2> UiImage::SpriteSize() const {
     Resolve();
     if (m_missing || m_Sprite.empty() || m_info.size.x <= 0 || m_info.size.y <= 0) return std::nullopt;
     return m_info.size;
 }
 
-bool Image::SpriteMissing() const {
+bool UiImage::SpriteMissing() const {
     Resolve();
     return m_missing;
 }
 
-const void* Image::SpriteHandle() const {
+const void* UiImage::SpriteHandle() const {
     Resolve();
     return m_info.handle;
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     const auto size = SpriteSize();
     RectTransform* rt = GetRectTransform();
     if (!size || !rt) return;
@@ -60,9 +60,9 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(*size);
 }
 
-void Image::SetFillAmount(float amount) { m_FillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float amount) { m_FillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
-void Image::PopulateMesh(UiMesh& mesh) const {
+void UiImage::PopulateMesh(UiMesh& mesh) const {
     const RectTransform* rt = GetRectTransform();
     if (!rt) return;
     Color color = DrawColor();
@@ -72,7 +72,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
 }
 
 void BuildImageMesh(const Rect& rect, Vec2 pivot, std::optional<Vec2> spriteSize, bool preserveAspect,
-                    Image::Type type, Image::FillMethod method, int origin, float amount, Color color,
+                    UiImage::Type type, UiImage::FillMethod method, int origin, float amount, Color color,
                     UiMesh& mesh) {
     Rect r = rect;
     if (preserveAspect && spriteSize && r.width > 0 && r.height > 0) {
@@ -89,11 +89,11 @@ void BuildImageMesh(const Rect& rect, Vec2 pivot, std::optional<Vec2> spriteSize
         }
     }
     Rect uv{0, 0, 1, 1};
-    if (type == Image::Type::Filled) {
+    if (type == UiImage::Type::Filled) {
         const float f = std::clamp(amount, 0.0f, 1.0f);
         if (f <= 0) return;
         const bool fromEnd = origin == 1;
-        if (method == Image::FillMethod::Horizontal) {
+        if (method == UiImage::FillMethod::Horizontal) {
             const float w = r.width * f;
             if (fromEnd) r.x += r.width - w;
             r.width = w;
