@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/Log.h"
+#include "platform/render/RenderSetup.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 
@@ -34,6 +36,7 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     auto created = GameWindow::Create(app, scene);
     if (!created) return std::nullopt;
     GameWindow* window = scene.AddService(std::move(created));
+    AttachRendering(scene, app, window);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -49,7 +52,16 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     return frames;
 }
 
+/// SDL never picks the dummy audio driver by itself, and the default fails to open without a
+/// sound device: headless runs name it before anything starts audio.
+void UseDummyAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 std::optional<int> RunHeadless(Scene& scene, Application& app) {
+    UseDummyAudio();
+    AttachRendering(scene, app, nullptr);  // without a renderer the game still runs, undrawn
     const int limit = app.Options().frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {
