@@ -15,6 +15,10 @@
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
 
+namespace qv {
+class RenderService;
+}
+
 namespace qv::test {
 
 class TestHarness {
@@ -33,6 +37,11 @@ public:
     /// The fresh persistent data folder of this test.
     const std::filesystem::path& DataDir() const { return m_folders.DataDir(); }
     const std::filesystem::path& CacheDir() const { return m_folders.CacheDir(); }
+
+    /// Gives the scene the headless renderer (off-screen OpenGL, or the software renderer when
+    /// `forceSoftware`) at the --window size of `options`, so frames are drawn and can be read
+    /// back. Null when no renderer can be had. Without it frames are not drawn.
+    RenderService* EnableRendering(bool forceSoftware = false);
 
     void StepFrames(int frames, float delta = kFrame);
     /// Steps until `done` holds (checked before each frame); false after `maxFrames` frames.

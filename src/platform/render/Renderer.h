@@ -46,10 +46,10 @@ enum class BlendMode {
 
 /// One textured quad: where it goes, which part of the texture, rotation, tint.
 struct TextureQuad {
-    RectF dest;                   ///< where, in target pixels, before rotation
-    std::optional<RectF> source;  ///< part of the texture in its pixels (bottom-left origin); all when empty
+    RectF dest{};                 ///< where, in target pixels, before rotation
+    std::optional<RectF> source{};  ///< part of the texture in its pixels (bottom-left origin); all when empty
     float rotation = 0;           ///< degrees counter-clockwise about `pivot`
-    Vec2 pivot;                   ///< centre of rotation, in pixels from dest's bottom-left corner
+    Vec2 pivot{};                 ///< centre of rotation, in pixels from dest's bottom-left corner
     Color tint{1, 1, 1, 1};       ///< multiplies the texture's colour and alpha
     bool flipX = false;           ///< mirrors the texture left to right inside `dest`
     bool flipY = false;           ///< mirrors it top to bottom

@@ -79,6 +79,13 @@ bool DrawSpriteQuad(Renderer& renderer, const CameraView& view, const SpriteQuad
     tq.pivot = {-sx * local.x0, -my * yLow};
     tq.flipY = mirrored;
     tq.tint = quad.color;
+    if (std::fabs(tq.rotation) < 1e-3f) {
+        // Unturned quads snap to whole pixels, so neighbouring tiles meet without a seam
+        // (the software renderer truncates fractional edges).
+        const float x0 = std::round(tq.dest.x), y0 = std::round(tq.dest.y);
+        tq.dest = {x0, y0, std::round(tq.dest.XMax()) - x0, std::round(tq.dest.YMax()) - y0};
+        tq.rotation = 0;
+    }
     renderer.DrawTexture(*quad.sprite->GetTexture(), tq);
     return true;
 }
