@@ -248,6 +248,28 @@ TEST_P(RenderSceneTest, MissingSpriteShowsThePlaceholderLoggedOnce) {
     EXPECT_TRUE(NearColor(scene.Pixel(140, 100), kBlue));
 }
 
+TEST_P(RenderSceneTest, TextureTooLargeForTheGpuDrawsThePlaceholderLoggedOnce) {
+    const int limit = Renderer::Current()->MaxTextureSize();
+    if (limit == 0) GTEST_SKIP() << "this renderer has no size limit";
+    LogCapture log;
+    scene.AddCamera(1, Color::FromBytes(0, 0, 255));
+    auto* sprite = scene.AddSprite(Sprite::Create(Texture::Create(limit + 1, 1)), {0, 0, 0});
+    sprite->m_DrawMode = SpriteDrawMode::Sliced;  // drawn 100 x 100 pixels
+    sprite->SetSize({1, 1});
+    scene.Step(3);
+    EXPECT_EQ(log.Count("cannot be drawn"), 1);
+    const Image drawn = Renderer::Current()->ReadPixels({55, 55, 90, 90});
+    int magenta = 0, black = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const Color32 c = drawn.AtTop(x, y);
+            magenta += NearColor(c, {255, 0, 255, 255}) ? 1 : 0;
+            black += NearColor(c, kBlack) ? 1 : 0;
+        }
+    EXPECT_GT(magenta, 3000);
+    EXPECT_GT(black, 3000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RenderSceneTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "OpenGl"; });
 
