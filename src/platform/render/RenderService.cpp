@@ -1,5 +1,7 @@
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
+
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -17,8 +19,13 @@ void RenderService::Render() {
     if (m_app) m_renderer->SetScreenSize(m_app->ScreenWidth(), m_app->ScreenHeight());
     WorldDrawable::BeginPass();
     m_renderer->BeginFrame();
-    m_renderer->Clear(kScreenColor);
     const auto cameras = Camera::AllCameras(&m_scene);
+    // The sky colour shows only where no camera clears: skip filling what one would refill.
+    const bool screenCleared = std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) {
+        return !c->TargetTexture() && c->m_ClearFlags == CameraClearFlags::SolidColor &&
+               c->Rect() == RectF{0, 0, 1, 1};
+    });
+    if (!screenCleared) m_renderer->Clear(kScreenColor);
     for (Camera* camera : cameras)
         if (camera->TargetTexture()) camera->Render();
     for (Camera* camera : cameras)

@@ -1,7 +1,8 @@
 #pragma once
 // RenderService: the frame's render step and its end-of-frame read-backs.
 //
-// Render (step 6 of the frame): the screen is filled with the sky colour; every enabled camera
+// Render (step 6 of the frame): the screen is filled with the sky colour (unless a camera
+// clears all of it anyway); every enabled camera
 // of the scene draws (cameras with a target texture first, then the screen's, each group by
 // ascending depth; each camera draws its world sprites and tile maps sorted by sorting order,
 // then z, then its drawers); then the renderer's overlays (interface canvases) in their order.
