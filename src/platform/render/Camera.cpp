@@ -12,9 +12,10 @@ namespace qv {
 
 namespace {
 
+/// Never freed: a template kept in a static may destroy its cameras after main returns.
 std::vector<Camera*>& CameraList() {
-    static std::vector<Camera*> list;
-    return list;
+    static auto* list = new std::vector<Camera*>();
+    return *list;
 }
 
 /// The screen size the game sees: the application's, else the renderer's.
@@ -152,9 +153,11 @@ void Camera::Render() {
     const CameraView view = View();
     const RectI whole{0, 0, renderer->TargetWidth(), renderer->TargetHeight()};
     const RectI clip = RectI::Intersect(view.pixelRect, whole);
-    renderer->PushClipRect(clip);
+    // A camera over the whole target needs no clip (a scissor costs the software rasteriser).
+    const bool clipped = !(clip == whole);
+    if (clipped) renderer->PushClipRect(clip);
     if (m_ClearFlags == CameraClearFlags::SolidColor) {
-        if (clip == whole) renderer->Clear(m_BackgroundColor);
+        if (!clipped) renderer->Clear(m_BackgroundColor);
         else
             renderer->FillRect({static_cast<float>(clip.x), static_cast<float>(clip.y),
                                 static_cast<float>(clip.width), static_cast<float>(clip.height)},
@@ -162,7 +165,7 @@ void Camera::Render() {
     }
     DrawWorld(*renderer, view);
     RunDrawers(*renderer);
-    renderer->PopClipRect();
+    if (clipped) renderer->PopClipRect();
 }
 
 void Camera::DrawWorld(Renderer& renderer, const CameraView& view) {

@@ -62,7 +62,7 @@ void Renderer::SetScreenSize(int width, int height) {
     auto& screen = m_backend->screenTarget;
     if (!m_backend->headless || width < 1 || height < 1) return;
     if (screen.width == width && screen.height == height) return;
-    SDL_SetRenderTarget(m_backend->sdl, nullptr);  // never free the texture being drawn to
+    m_backend->Bind(nullptr);  // never free the texture being drawn to
     std::string error;
     if (!screen.Create(*m_backend, width, height, SDL_TEXTUREACCESS_TARGET, error))
         Log::Error("Renderer.SetScreenSize: no " + std::to_string(width) + "x" +
@@ -72,6 +72,9 @@ void Renderer::SetScreenSize(int width, int height) {
 
 void Renderer::BeginFrame() {
     m_drawCalls = 0;
+    // Other code (the window, a debug overlay) may have talked to SDL since the last frame.
+    m_backend->targetKnown = false;
+    m_backend->clipKnown = false;
     SetTarget(nullptr);
 }
 
@@ -85,7 +88,7 @@ void Renderer::SetTarget(RenderTexture* target) {
     // A render texture that could not be made swallows its drawing instead of spilling it
     // onto the screen.
     m_targetMissing = (target && !sdlTarget) || (!target && m_backend->headless && !sdlTarget);
-    if (!m_targetMissing) SDL_SetRenderTarget(m_backend->sdl, sdlTarget);
+    if (!m_targetMissing) m_backend->Bind(sdlTarget);
     RefreshTargetSize();
     m_clips.clear();
     ApplyClip();
@@ -145,8 +148,10 @@ void Renderer::DrawTexture(const TextureSource& texture, const TextureQuad& quad
     const SDL_Rect* srcPointer = nullptr;
     if (quad.source && source == &texture) {
         const RectI s = quad.source->Rounded();
-        src = {s.x, source->Height() - s.y - s.height, s.width, s.height};
-        srcPointer = &src;
+        if (!(s == RectI{0, 0, source->Width(), source->Height()})) {  // whole: SDL's own default
+            src = {s.x, source->Height() - s.y - s.height, s.width, s.height};
+            srcPointer = &src;
+        }
     }
     const RectF& d = quad.dest;
     const SDL_FRect dst{d.x, m_targetHeight - d.y - d.height, d.width, d.height};
@@ -196,7 +201,9 @@ void Renderer::PushClipRect(const RectI& rect) {
 
 void Renderer::PopClipRect() {
     if (m_clips.empty()) {
-        Log::Warning("Renderer.PopClipRect: no clip rectangle to pop");
+        static bool reported = false;  // a drawing bug would otherwise log every frame
+        if (!reported) Log::Warning("Renderer.PopClipRect: no clip rectangle to pop");
+        reported = true;
         return;
     }
     m_clips.pop_back();
@@ -212,12 +219,12 @@ void Renderer::ApplyClip() {
     m_clipEmpty = !m_clips.empty() && m_clips.back().Empty();
     if (m_targetMissing) return;
     if (m_clips.empty() || m_clipEmpty) {
-        SDL_RenderSetClipRect(m_backend->sdl, nullptr);
+        m_backend->Clip(nullptr);
         return;
     }
     const RectI& r = m_clips.back();
     const SDL_Rect clip{r.x, m_targetHeight - r.y - r.height, r.width, r.height};
-    SDL_RenderSetClipRect(m_backend->sdl, &clip);
+    m_backend->Clip(&clip);
 }
 
 // ---- read-back ---------------------------------------------------------------------------------

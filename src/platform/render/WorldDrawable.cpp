@@ -4,9 +4,10 @@ namespace qv {
 
 namespace {
 
+/// Never freed: a template kept in a static may destroy its drawables after main returns.
 std::vector<WorldDrawable*>& List() {
-    static std::vector<WorldDrawable*> list;
-    return list;
+    static auto* list = new std::vector<WorldDrawable*>();
+    return *list;
 }
 
 uint64_t g_pass = 0;
