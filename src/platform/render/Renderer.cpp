@@ -62,7 +62,7 @@ void Renderer::SetScreenSize(int width, int height) {
     auto& screen = m_backend->screenTarget;
     if (!m_backend->headless || width < 1 || height < 1) return;
     if (screen.width == width && screen.height == height) return;
-    m_backend->Bind(nullptr);  // never free the texture being drawn to
+    SDL_SetRenderTarget(m_backend->sdl, nullptr);  // never free the texture being drawn to
     std::string error;
     if (!screen.Create(*m_backend, width, height, SDL_TEXTUREACCESS_TARGET, error))
         Log::Error("Renderer.SetScreenSize: no " + std::to_string(width) + "x" +
@@ -72,9 +72,6 @@ void Renderer::SetScreenSize(int width, int height) {
 
 void Renderer::BeginFrame() {
     m_drawCalls = 0;
-    // Other code (the window, a debug overlay) may have talked to SDL since the last frame.
-    m_backend->targetKnown = false;
-    m_backend->clipKnown = false;
     SetTarget(nullptr);
 }
 
@@ -88,7 +85,8 @@ void Renderer::SetTarget(RenderTexture* target) {
     // A render texture that could not be made swallows its drawing instead of spilling it
     // onto the screen.
     m_targetMissing = (target && !sdlTarget) || (!target && m_backend->headless && !sdlTarget);
-    if (!m_targetMissing) m_backend->Bind(sdlTarget);
+    // SDL itself skips a switch to the same target and a clip equal to the one in force.
+    if (!m_targetMissing) SDL_SetRenderTarget(m_backend->sdl, sdlTarget);
     RefreshTargetSize();
     m_clips.clear();
     ApplyClip();
@@ -219,12 +217,12 @@ void Renderer::ApplyClip() {
     m_clipEmpty = !m_clips.empty() && m_clips.back().Empty();
     if (m_targetMissing) return;
     if (m_clips.empty() || m_clipEmpty) {
-        m_backend->Clip(nullptr);
+        SDL_RenderSetClipRect(m_backend->sdl, nullptr);
         return;
     }
     const RectI& r = m_clips.back();
     const SDL_Rect clip{r.x, m_targetHeight - r.y - r.height, r.width, r.height};
-    m_backend->Clip(&clip);
+    SDL_RenderSetClipRect(m_backend->sdl, &clip);
 }
 
 // ---- read-back ---------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ void DrawPlainQuads(Renderer& renderer, const Texture& texture, std::span<const 
     RendererBackend& backend = renderer.Backend();
     GpuTexture* gpu = texture.PrepareForDrawing();
     if (!gpu) return;
-    backend.Bind(backend.screenTarget.sdl);
+    SDL_SetRenderTarget(backend.sdl, backend.screenTarget.sdl);
     const Color32 c = Color32::From(clear);
     SDL_SetRenderDrawColor(backend.sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(backend.sdl);

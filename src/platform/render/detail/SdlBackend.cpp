@@ -27,7 +27,6 @@ bool GpuTexture::Create(RendererBackend& backend, int w, int h, SDL_TextureAcces
 
 void GpuTexture::Release() {
     if (sdl && owner) {
-        if (owner->boundTarget == sdl) owner->targetKnown = false;  // SDL falls back to no target
         SDL_DestroyTexture(sdl);
         owner->gpuTextures.erase(this);
     }

@@ -67,33 +67,6 @@ struct RendererBackend {
     std::unordered_set<GpuTexture*> gpuTextures;
     std::vector<SDL_Vertex> vertexScratch;
 
-    /// What SDL was last told, so unchanged state costs no call: every target switch makes
-    /// SDL hand its batch of commands to the GPU.
-    SDL_Texture* boundTarget = nullptr;
-    bool targetKnown = false;
-    bool clipKnown = false;
-    bool clipOn = false;
-    SDL_Rect clip{};
-
-    /// Makes `target` SDL's render target when it is not already.
-    void Bind(SDL_Texture* target) {
-        if (targetKnown && target == boundTarget) return;
-        SDL_SetRenderTarget(sdl, target);
-        boundTarget = target;
-        targetKnown = true;
-        clipKnown = false;  // SDL resets or restores the clip with the target
-    }
-    /// Sets SDL's clip (null: none) when it differs from the one in force.
-    void Clip(const SDL_Rect* rect) {
-        const bool on = rect != nullptr;
-        if (clipKnown && on == clipOn &&
-            (!on || (rect->x == clip.x && rect->y == clip.y && rect->w == clip.w && rect->h == clip.h)))
-            return;
-        SDL_RenderSetClipRect(sdl, rect);
-        clipOn = on;
-        if (on) clip = *rect;
-        clipKnown = true;
-    }
 };
 
 /// The backend of the current Renderer, or null.
