@@ -66,7 +66,6 @@ struct RendererBackend {
 
     std::unordered_set<GpuTexture*> gpuTextures;
     std::vector<SDL_Vertex> vertexScratch;
-
 };
 
 /// The backend of the current Renderer, or null.
