@@ -126,6 +126,7 @@ BENCHMARK_CAPTURE(OurLayer, OpenGl, false, FilterMode::Bilinear)->Unit(benchmark
 BENCHMARK_CAPTURE(PlainSdl, OpenGl, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OurLayer, OpenGlNearestPixel, false, FilterMode::Point)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OurLayer, Software, true, FilterMode::Bilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, SoftwareNearestPixel, true, FilterMode::Point)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainSdl, Software, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
