@@ -2,26 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/anim/AnimatedAlpha.h"
-#include "platform/app/Log.h"
-#include "platform/scene/Node.h"
 
 namespace qv {
 
 namespace {
 
-const char* PropertyName(AnimProperty p) {
-    switch (p) {
-        case AnimProperty::Active: return "active";
-        case AnimProperty::Scale: return "scale";
-        case AnimProperty::Alpha: return "alpha";
-    }
-    return "scale";
-}
-
 bool ParseProperty(const std::string& text, AnimProperty& out) {
     for (AnimProperty p : {AnimProperty::Active, AnimProperty::Scale, AnimProperty::Alpha})
-        if (text == PropertyName(p)) {
+        if (text == AnimPropertyName(p)) {
             out = p;
             return true;
         }
@@ -75,7 +63,7 @@ std::string ReadChannel(const nlohmann::json& j, AnimChannel& out) {
         if (auto err = ReadKeyValue(k[1], out.property, key.value); !err.empty()) return err;
         out.keys.push_back(key);
     }
-    std::stable_sort(out.keys.begin(), out.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    out.Prepare();
     return {};
 }
 
@@ -113,6 +101,23 @@ nlohmann::json KeyValueToJson(AnimProperty p, Vec3 v) {
 
 }  // namespace
 
+const char* AnimPropertyName(AnimProperty p) {
+    switch (p) {
+        case AnimProperty::Active: return "active";
+        case AnimProperty::Scale: return "scale";
+        case AnimProperty::Alpha: return "alpha";
+    }
+    return "scale";
+}
+
+void AnimChannel::Prepare() {
+    std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const float span = i + 1 < keys.size() ? keys[i + 1].time - keys[i].time : 0.0f;
+        keys[i].toNext = span > 0 ? 1.0f / span : 0.0f;
+    }
+}
+
 Vec3 AnimChannel::Sample(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
@@ -123,8 +128,7 @@ Vec3 AnimChannel::Sample(float time) const {
     const AnimKey& a = keys[next - 1];
     const AnimKey& b = keys[next];
     if (property == AnimProperty::Active) return a.value;
-    const float f = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+    return a.value + (b.value - a.value) * ((time - a.time) * a.toNext);
 }
 
 std::string AnimClip::FromJson(const nlohmann::json& j, AnimClip& out) {
@@ -172,7 +176,7 @@ nlohmann::json AnimClip::ToJson() const {
     for (const auto& c : channels) {
         nlohmann::json keyList = nlohmann::json::array();
         for (const auto& k : c.keys) keyList.push_back({k.time, KeyValueToJson(c.property, k.value)});
-        channelList.push_back({{"target", c.target}, {"property", PropertyName(c.property)}, {"keys", keyList}});
+        channelList.push_back({{"target", c.target}, {"property", AnimPropertyName(c.property)}, {"keys", keyList}});
     }
     nlohmann::json eventList = nlohmann::json::array();
     for (const auto& e : events)
@@ -180,6 +184,15 @@ nlohmann::json AnimClip::ToJson() const {
                              {"float", e.floatValue}, {"string", e.stringValue}});
     return {{"name", name}, {"duration", duration}, {"loop", loop}, {"channels", channelList},
             {"events", eventList}};
+}
+
+AnimClipSet::AnimClipSet(std::vector<AnimClip> clips) {
+    for (auto& clip : clips) {
+        for (auto& channel : clip.channels) channel.Prepare();
+        std::stable_sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+        clip.perSecond = clip.duration > 0 ? 1.0 / clip.duration : 0.0;
+    }
+    m_clips = std::make_shared<const std::vector<AnimClip>>(std::move(clips));
 }
 
 int AnimClipSet::IndexOf(std::string_view name) const {
@@ -204,44 +217,6 @@ nlohmann::json FieldCodec<AnimClipSet>::Write(const AnimClipSet& v, const FieldW
     nlohmann::json out = nlohmann::json::array();
     for (size_t i = 0; i < v.Count(); ++i) out.push_back(v.At(i).ToJson());
     return out;
-}
-
-const std::vector<Ref<Node>>& AnimTargets::For(const AnimClipSet& clips, size_t index, Node& root) {
-    if (m_bound.size() < clips.Count()) {
-        m_bound.resize(clips.Count(), false);
-        m_nodes.resize(clips.Count());
-    }
-    if (!m_bound[index]) {
-        m_bound[index] = true;
-        const AnimClip& clip = clips.At(index);
-        auto& nodes = m_nodes[index];
-        nodes.clear();
-        for (const auto& channel : clip.channels) {
-            Node* target = channel.target.empty() ? &root : root.Find(channel.target);
-            if (!target)
-                Log::Warning("Animation '" + clip.name + "' on '" + root.Name() + "': no node '" +
-                             channel.target + "'; its " + PropertyName(channel.property) + " keys are left out");
-            nodes.emplace_back(target);
-        }
-    }
-    return m_nodes[index];
-}
-
-void ApplyPose(const AnimClip& clip, const std::vector<Ref<Node>>& targets, float time) {
-    const size_t n = std::min(clip.channels.size(), targets.size());
-    for (size_t i = 0; i < n; ++i) {
-        Node* node = targets[i].Get();
-        if (!node) continue;
-        const AnimChannel& channel = clip.channels[i];
-        const Vec3 v = channel.Sample(time);
-        switch (channel.property) {
-            case AnimProperty::Active:
-                if (node->ActiveSelf() != (v.x != 0)) node->SetActive(v.x != 0);
-                break;
-            case AnimProperty::Scale: node->SetLocalScale(v); break;
-            case AnimProperty::Alpha: WriteAlpha(*node, v.x); break;
-        }
-    }
 }
 
 }  // namespace qv

@@ -32,10 +32,13 @@ namespace qv {
 class Node;
 
 enum class AnimProperty : uint8_t { Active, Scale, Alpha };
+/// "active", "scale" or "alpha", as clips name them.
+const char* AnimPropertyName(AnimProperty property);
 
 struct AnimKey {
     float time = 0;
     Vec3 value;  ///< scale: x, y, z; alpha: x; active: x != 0
+    float toNext = 0;  ///< 1 / (next key's time - this time), 0 for the last key (set on reading)
 };
 
 struct AnimChannel {
@@ -43,6 +46,8 @@ struct AnimChannel {
     AnimProperty property = AnimProperty::Scale;
     std::vector<AnimKey> keys;  ///< sorted by time, never empty once read
 
+    /// Sorts the keys and works out their spans (AnimClipSet does it for every clip).
+    void Prepare();
     /// The channel's value at `time` (clamped to its first and last keys).
     Vec3 Sample(float time) const;
 };
@@ -61,6 +66,7 @@ struct AnimClip {
     bool loop = false;
     std::vector<AnimChannel> channels;
     std::vector<AnimEvent> events;  ///< sorted by time
+    double perSecond = 0;  ///< passes per second, 1 / duration (0 for an empty clip); set by AnimClipSet
 
     /// Reads one clip; returns an error text, empty on success.
     static std::string FromJson(const nlohmann::json& j, AnimClip& out);
@@ -71,8 +77,8 @@ struct AnimClip {
 class AnimClipSet {
 public:
     AnimClipSet() = default;
-    explicit AnimClipSet(std::vector<AnimClip> clips)
-        : m_clips(std::make_shared<const std::vector<AnimClip>>(std::move(clips))) {}
+    /// Takes clips made in code or read from JSON; their keys are sorted and prepared.
+    explicit AnimClipSet(std::vector<AnimClip> clips);
 
     size_t Count() const { return m_clips ? m_clips->size() : 0; }
     const AnimClip& At(size_t index) const { return (*m_clips)[index]; }
@@ -89,22 +95,6 @@ struct FieldCodec<AnimClipSet> {
     static nlohmann::json Write(const AnimClipSet& v, const FieldWriteContext&);
     static void Copy(const AnimClipSet& src, AnimClipSet& dst, const CloneMap&) { dst = src; }
 };
-
-/// The nodes a widget's clips animate, found below the widget the first time each clip plays.
-/// A missing node is reported once and its channel left out.
-class AnimTargets {
-public:
-    /// The nodes of clip `index`'s channels (null where missing), in channel order.
-    const std::vector<Ref<Node>>& For(const AnimClipSet& clips, size_t index, Node& root);
-    void Reset() { m_bound.clear(); m_nodes.clear(); }
-
-private:
-    std::vector<bool> m_bound;
-    std::vector<std::vector<Ref<Node>>> m_nodes;
-};
-
-/// Puts the nodes in the pose of `clip` at `time` seconds into it.
-void ApplyPose(const AnimClip& clip, const std::vector<Ref<Node>>& targets, float time);
 
 /// Calls `onEvent(event)` for every event after `from` and up to `to` (seconds into one pass of
 /// the clip; a `from` below 0 includes events at 0). `onEvent` returns false to stop; so does

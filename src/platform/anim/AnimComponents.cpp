@@ -1,6 +1,5 @@
 #include "platform/anim/AnimComponents.h"
 
-#include "platform/anim/AnimatedAlpha.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -21,7 +20,6 @@ void RegisterAnimComponents() {
         {Field("m_Clips", &Animator::m_Clips), Field("m_Parameters", &Animator::m_Parameters),
          Field("m_Transitions", &Animator::m_Transitions), Field("m_DefaultState", &Animator::m_DefaultState),
          Field("m_Speed", &Animator::m_Speed), Field("m_UnscaledTime", &Animator::m_UnscaledTime)});
-    registry.Register<AnimatedAlpha>("AnimatedAlpha", "Component", {Field("m_Alpha", &AnimatedAlpha::m_Alpha)});
 }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-/// "SkeletonGraphic", "Animator" and "AnimatedAlpha" with their settings.
+/// "SkeletonGraphic" and "Animator" with their settings.
 void RegisterAnimComponents();
 
 }  // namespace qv

@@ -15,15 +15,18 @@ constexpr double kEpsilon = 1e-5;
 /// A looping clip far shorter than a frame raises at most this many passes per update.
 constexpr int kMaxPassesPerUpdate = 64;
 
+/// Which pass of a looping clip `time` (>= 0) falls in; a time a hair before a pass counts as
+/// in it. Truncation rather than floor(): times here are never negative.
+long long PassOf(double time, const AnimClip& clip) {
+    return static_cast<long long>((time + kEpsilon) * clip.perSecond);
+}
+
 }  // namespace
 
 float TrackEntry::AnimationTime() const {
     const double duration = clip ? clip->duration : 0;
     if (trackTime <= 0 || duration <= 0) return 0;
-    if (loop) {
-        double t = std::fmod(trackTime + kEpsilon, duration) - kEpsilon;
-        return static_cast<float>(std::max(0.0, t));
-    }
+    if (loop) return static_cast<float>(std::max(0.0, trackTime - duration * PassOf(trackTime, *clip)));
     return static_cast<float>(std::min(trackTime, duration));
 }
 
@@ -68,7 +71,7 @@ bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, f
     if (delay <= 0) {
         const double duration = last.clip->duration;
         double end = std::max(duration, std::max(0.0, last.trackTime));
-        if (last.loop && duration > 0) end = duration * (1 + std::floor(std::max(0.0, last.trackTime) / duration + kEpsilon));
+        if (last.loop && duration > 0) end = duration * static_cast<double>(1 + PassOf(std::max(0.0, last.trackTime), *last.clip));
         entry.startAt = std::max(0.0, end + delay);
     } else {
         entry.startAt = delay;
@@ -121,6 +124,38 @@ bool AnimationState::StillCurrent(int track, unsigned serial) const {
 }
 
 bool AnimationState::Advance(int track, unsigned serial) {
+    TrackEntry& live = m_tracks[static_cast<size_t>(track)].current;
+    const AnimClip& clip = *live.clip;
+    const double from = live.processed, to = live.trackTime;
+    const double duration = clip.duration;
+    // Most updates raise nothing: the time stays within one pass, away from every event.
+    if (to + kEpsilon < 0) {
+        live.processed = to;
+        return true;
+    }
+    if (from >= 0 && m_tracks[static_cast<size_t>(track)].queue.empty()) {
+        const bool looping = live.loop && duration > 0;
+        if (!looping && from + kEpsilon >= duration) {
+            live.processed = to;  // a finished clip holding its pose
+            return true;
+        }
+        const long long pass = looping ? PassOf(from, clip) : 0;
+        if (!looping || pass == PassOf(to, clip)) {
+            const double base = static_cast<double>(pass) * duration;
+            const double end = looping ? base + duration : duration;
+            bool quiet = to + kEpsilon < end;
+            for (const auto& ev : clip.events)
+                if (from + kEpsilon < base + ev.time && to + kEpsilon >= base + ev.time) quiet = false;
+            if (quiet) {
+                live.processed = to;
+                return true;
+            }
+        }
+    }
+    return AdvanceRaising(track, serial);
+}
+
+bool AnimationState::AdvanceRaising(int track, unsigned serial) {
     // Copies: listeners may replace the entry (and grow the track list) while being called.
     const TrackEntry entry = m_tracks[static_cast<size_t>(track)].current;
     const AnimClip& clip = *entry.clip;
@@ -132,9 +167,9 @@ bool AnimationState::Advance(int track, unsigned serial) {
     auto crossed = [&](double moment) {
         return from + kEpsilon < moment && to + kEpsilon >= moment && moment <= limit + kEpsilon;
     };
-    auto raiseEvents = [&](double base, double limit) {
+    auto raiseEvents = [&](double base, double lastTime) {
         for (const auto& ev : clip.events) {
-            if (ev.time > limit) break;
+            if (ev.time > lastTime) break;
             if (!crossed(base + ev.time)) continue;
             Event.Emit(entry, ev);
             if (!StillCurrent(track, serial)) return false;
@@ -150,8 +185,8 @@ bool AnimationState::Advance(int track, unsigned serial) {
     };
 
     if (entry.loop && duration > 0) {
-        const long long last = static_cast<long long>(std::floor((to + kEpsilon) / duration));
-        long long pass = from < 0 ? 0 : static_cast<long long>(std::floor((from + kEpsilon) / duration));
+        const long long last = PassOf(std::max(0.0, to), clip);
+        long long pass = from < 0 ? 0 : PassOf(from, clip);
         pass = std::max(pass, last - kMaxPassesPerUpdate);
         for (; pass <= last; ++pass) {
             const double base = static_cast<double>(pass) * duration;
@@ -191,7 +226,7 @@ void AnimationState::Update(float delta) {
 void AnimationState::Apply(Node& root, AnimTargets& targets) const {
     for (const Track& t : m_tracks) {
         if (!t.playing || t.current.trackTime < 0) continue;
-        const auto& nodes = targets.For(m_clips, static_cast<size_t>(t.current.clipIndex), root);
+        AnimTarget* nodes = targets.For(m_clips, static_cast<size_t>(t.current.clipIndex), root);
         ApplyPose(*t.current.clip, nodes, t.current.AnimationTime());
     }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/anim/AnimClip.h"
+#include "platform/anim/AnimPose.h"
 #include "platform/anim/AnimSignal.h"
 
 namespace qv {
@@ -98,6 +99,8 @@ private:
     /// Raises the events and completions of the current entry up to its track time; false when
     /// a listener replaced the entry meanwhile.
     bool Advance(int track, unsigned serial);
+    /// The same, when something may be raised.
+    bool AdvanceRaising(int track, unsigned serial);
     bool StillCurrent(int track, unsigned serial) const;
 
     AnimClipSet m_clips;

@@ -32,11 +32,28 @@ void Animator::Update() { Advance(m_UnscaledTime ? Time::unscaledDeltaTime() : T
 void Animator::Rebuild() {
     m_player.SetClips(m_Clips);
     m_targets.Reset();
+    m_compiled.clear();
     for (const auto& t : m_Transitions) {
-        if (t.from != "*" && !HasState(t.from))
+        Compiled c;
+        c.from = t.from == "*" ? -1 : m_Clips.IndexOf(t.from);
+        c.to = m_Clips.IndexOf(t.to);
+        c.exitTime = t.exitTime;
+        if (t.from != "*" && c.from < 0)
             Log::Warning("Animator on '" + NodeName(*this) + "': transition from unknown state '" + t.from + "'");
-        if (!HasState(t.to))
+        if (c.to < 0)
             Log::Warning("Animator on '" + NodeName(*this) + "': transition to unknown state '" + t.to + "'");
+        if ((t.from != "*" && c.from < 0) || c.to < 0) continue;
+        for (const auto& cond : t.conditions) {
+            int index = -1;
+            for (size_t i = 0; i < m_Parameters.size(); ++i)
+                if (m_Parameters[i].name == cond.parameter) index = static_cast<int>(i);
+            if (index < 0)
+                Log::Warning("Animator on '" + NodeName(*this) + "': a transition tests unknown parameter '" +
+                             cond.parameter + "'");
+            const bool trigger = index >= 0 && m_Parameters[static_cast<size_t>(index)].type == AnimatorParameterType::Trigger;
+            c.tests.push_back({index, cond.mode, cond.threshold, trigger});
+        }
+        m_compiled.push_back(std::move(c));
     }
     Restart();
 }
@@ -79,29 +96,20 @@ void Animator::Advance(float delta) {
     if (Node* node = GetNode()) m_player.Apply(*node, m_targets);
 }
 
-bool Animator::Holds(const AnimatorTransition& t, int current) const {
-    const std::string& state = m_Clips.At(static_cast<size_t>(current)).name;
-    if (t.from == "*" ? t.to == state : t.from != state) return false;
+bool Animator::Holds(const Compiled& t, int current) const {
+    if (t.from < 0 ? t.to == current : t.from != current) return false;
     if (t.exitTime >= 0 && NormalizedTime() + kExitTolerance < t.exitTime) return false;
-    for (const auto& c : t.conditions) {
-        int p = -1;
-        for (size_t i = 0; i < m_Parameters.size(); ++i)
-            if (m_Parameters[i].name == c.parameter) p = static_cast<int>(i);
-        if (p < 0) {
-            if (m_reported.insert(c.parameter).second)
-                Log::Warning("Animator on '" + NodeName(*this) + "': a transition tests unknown parameter '" +
-                             c.parameter + "'");
-            return false;
-        }
-        const double v = m_values[static_cast<size_t>(p)];
+    for (const auto& test : t.tests) {
+        if (test.parameter < 0) return false;
+        const double v = m_values[static_cast<size_t>(test.parameter)];
         bool ok = false;
-        switch (c.mode) {
+        switch (test.mode) {
             case AnimatorConditionMode::If: ok = v != 0; break;
             case AnimatorConditionMode::IfNot: ok = v == 0; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::Greater: ok = v > test.threshold; break;
+            case AnimatorConditionMode::Less: ok = v < test.threshold; break;
+            case AnimatorConditionMode::Equals: ok = v == test.threshold; break;
+            case AnimatorConditionMode::NotEqual: ok = v != test.threshold; break;
         }
         if (!ok) return false;
     }
@@ -112,13 +120,11 @@ void Animator::TakeTransitions() {
     const TrackEntry* e = m_player.GetCurrent(0);
     if (!e) return;
     const int current = e->clipIndex;
-    for (const auto& t : m_Transitions) {
-        if (!HasState(t.to) || !Holds(t, current)) continue;
-        for (const auto& c : t.conditions)
-            for (size_t i = 0; i < m_Parameters.size(); ++i)
-                if (m_Parameters[i].name == c.parameter && m_Parameters[i].type == AnimatorParameterType::Trigger)
-                    m_values[i] = 0;  // a trigger is used up by the transition it fires
-        Play(t.to);
+    for (const auto& t : m_compiled) {
+        if (!Holds(t, current)) continue;
+        for (const auto& test : t.tests)
+            if (test.trigger) m_values[static_cast<size_t>(test.parameter)] = 0;  // used up by this transition
+        Play(m_Clips.At(static_cast<size_t>(t.to)).name);
         return;
     }
 }

@@ -73,15 +73,30 @@ public:
     void Update() override;
 
 private:
+    /// A transition with its states and parameters looked up once (by Rebuild).
+    struct Compiled {
+        int from = -1;  ///< -1: any state
+        int to = -1;
+        float exitTime = -1;
+        struct Test {
+            int parameter;  ///< -1: unknown, never holds
+            AnimatorConditionMode mode;
+            float threshold;
+            bool trigger;
+        };
+        std::vector<Test> tests;
+    };
+
     /// Index of the parameter of that name and kind, or -1 (reported once per name).
     int Parameter(std::string_view name, AnimatorParameterType type) const;
-    bool Holds(const AnimatorTransition& t, int current) const;
+    bool Holds(const Compiled& t, int current) const;
     void TakeTransitions();
     void Restart();
 
     AnimationState m_player;  ///< one track: the current state
     AnimTargets m_targets;
     std::vector<double> m_values;
+    std::vector<Compiled> m_compiled;
     mutable std::set<std::string, std::less<>> m_reported;
     bool m_enabledBefore = false;
 };

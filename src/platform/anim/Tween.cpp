@@ -31,7 +31,7 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* t = Data()) t->onComplete = std::move(callback);
+    if (auto pool = m_pool.lock()) pool->SetCompletion(m_handle, std::move(callback));
     return *this;
 }
 
@@ -43,7 +43,7 @@ namespace tween {
 
 namespace {
 
-Tween Start(Node* node, TweenData data) {
+Tween Start(Node* node, TweenData data, TweenCallbacks callbacks = {}) {
     Scene* scene = node ? node->GetScene() : Scene::Current();
     if (!scene) {
         Log::Warning("Tween on '" + (node ? node->Name() : std::string("?")) +
@@ -55,7 +55,7 @@ Tween Start(Node* node, TweenData data) {
     data.hasTarget = node != nullptr;
     data.createdFrame = scene->GetClock().frameCount;
     TweenService& service = TweenService::Of(*scene);
-    return Tween(service.SharedPool(), service.Pool().Add(std::move(data)));
+    return Tween(service.SharedPool(), service.Pool().Add(std::move(data), std::move(callbacks)));
 }
 
 Tween MoveAxis(Node& node, uint8_t axis, float to, float duration) {
@@ -113,8 +113,9 @@ Tween Value(Node* owner, float from, float to, float duration, std::function<voi
     d.from = {from, 0, 0};
     d.to = {to, 0, 0};
     d.duration = duration;
-    d.onUpdate = std::move(onUpdate);
-    return Start(owner, std::move(d));
+    TweenCallbacks callbacks;
+    callbacks.onUpdate = std::move(onUpdate);
+    return Start(owner, std::move(d), std::move(callbacks));
 }
 
 int Kill(Node& node, bool complete) {

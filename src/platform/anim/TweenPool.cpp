@@ -42,18 +42,21 @@ Vec3 ShakePoint(const TweenData& t, int k, int n) {
     return {axis(t.to.x, 0), axis(t.to.y, 1), axis(t.to.z, 2)};
 }
 
-Vec3 ShakeOffset(const TweenData& t, float p) {
-    const int n = std::max(2, static_cast<int>(std::lround(t.vibrato * t.duration)));
+Vec3 ShakeOffset(TweenData& t, float p) {
+    const int n = std::max(2, static_cast<int>(t.vibrato * t.duration + 0.5f));
     const float x = p * n;
     const int k = std::min(static_cast<int>(x), n - 1);
-    const float f = x - k;
-    const Vec3 a = ShakePoint(t, k, n), b = ShakePoint(t, k + 1, n);
-    return a + (b - a) * f;
+    if (k != t.shakeSegment) {  // a new leg: work out its ends once
+        t.shakeSegment = k;
+        t.shakeFrom = ShakePoint(t, k, n);
+        t.shakeTo = ShakePoint(t, k + 1, n);
+    }
+    return t.shakeFrom + (t.shakeTo - t.shakeFrom) * (x - k);
 }
 
 }  // namespace
 
-TweenPool::Handle TweenPool::Add(TweenData data) {
+TweenPool::Handle TweenPool::Add(TweenData data, TweenCallbacks callbacks) {
     uint32_t slot;
     if (!m_freeSlots.empty()) {
         slot = m_freeSlots.back();
@@ -64,6 +67,9 @@ TweenPool::Handle TweenPool::Add(TweenData data) {
     }
     data.slot = slot;
     data.seed = m_nextSeed++;
+    data.inverseDuration = data.duration > 0 ? 1.0f / data.duration : 0.0f;
+    if (m_callbacks.size() <= slot) m_callbacks.resize(slot + 1);
+    m_callbacks[slot] = std::move(callbacks);
     m_slots[slot].index = static_cast<int32_t>(m_tweens.size());
     m_tweens.push_back(std::move(data));
     return {slot, m_slots[slot].generation};
@@ -75,6 +81,10 @@ TweenData* TweenPool::Find(Handle h) {
     if (index < 0) return nullptr;
     TweenData& t = m_tweens[static_cast<size_t>(index)];
     return t.dead ? nullptr : &t;
+}
+
+void TweenPool::SetCompletion(Handle h, std::function<void()> completion) {
+    if (Find(h)) m_callbacks[h.slot].onComplete = std::move(completion);
 }
 
 void TweenPool::Kill(Handle h, bool complete) {
@@ -134,7 +144,7 @@ void TweenPool::Step(float scaledDelta, float unscaledDelta, uint64_t frame) {
         t.elapsed += dt;
         // A small tolerance: sixty steps of 1/60 s add up to a hair under one second.
         const bool done = t.elapsed + 1e-6 >= t.duration;
-        Apply(t, node, done ? 1.0f : static_cast<float>(t.elapsed / t.duration));
+        Apply(t, node, done ? 1.0f : static_cast<float>(t.elapsed) * t.inverseDuration);
         if (done) Finish(i, true);  // `t` may be invalid after this
     }
     --m_stepping;
@@ -155,7 +165,9 @@ void TweenPool::Begin(TweenData& t, Node* node) {
 
 void TweenPool::Apply(TweenData& t, Node* node, float p) {
     if (t.kind == TweenKind::Value) {
-        if (t.onUpdate) t.onUpdate(t.from.x + (t.to.x - t.from.x) * Evaluate(t.ease, p));
+        // A copy: the callback may kill its own tween or start others while it runs.
+        const auto onUpdate = m_callbacks[t.slot].onUpdate;
+        if (onUpdate) onUpdate(t.from.x + (t.to.x - t.from.x) * Evaluate(t.ease, p));
         return;
     }
     if (!node) return;
@@ -180,10 +192,9 @@ void TweenPool::Finish(size_t index, bool callCompletion) {
     TweenData& t = m_tweens[index];
     t.dead = true;
     m_needsCompact = true;
-    auto completion = std::move(t.onComplete);
-    t.onComplete = nullptr;
-    t.onUpdate = nullptr;
-    if (callCompletion && completion) completion();
+    TweenCallbacks callbacks = std::move(m_callbacks[t.slot]);
+    m_callbacks[t.slot] = {};
+    if (callCompletion && callbacks.onComplete) callbacks.onComplete();
     if (m_stepping == 0 && m_needsCompact) Compact();
 }
 

@@ -38,6 +38,13 @@ struct TweenData {
     uint32_t seed = 0;
     uint64_t createdFrame = 0;  ///< a tween starts advancing on the frame after it was made
     uint32_t slot = 0;
+    float inverseDuration = 0;  ///< set when added
+    int shakeSegment = -1;      ///< the shake's current leg and its ends, kept between frames
+    Vec3 shakeFrom, shakeTo;
+};
+
+/// What a tween calls; kept apart from the data the step walks every frame.
+struct TweenCallbacks {
     std::function<void(float)> onUpdate;  ///< value tweens
     std::function<void()> onComplete;
 };
@@ -49,9 +56,11 @@ public:
         uint32_t generation = 0;
     };
 
-    Handle Add(TweenData data);
+    Handle Add(TweenData data, TweenCallbacks callbacks = {});
     /// The live tween of a handle, or null (finished, killed or never made).
     TweenData* Find(Handle handle);
+    /// Replaces the completion of a live tween.
+    void SetCompletion(Handle handle, std::function<void()> completion);
 
     /// Ends a tween. With `complete` it first jumps to its end and calls its completion.
     void Kill(Handle handle, bool complete);
@@ -70,12 +79,13 @@ private:
     };
 
     /// Applies progress `p` (0..1 of the duration) to the tween's target.
-    static void Apply(TweenData& t, Node* node, float p);
+    void Apply(TweenData& t, Node* node, float p);
     static void Begin(TweenData& t, Node* node);
     void Finish(size_t index, bool callCompletion);
     void Compact();
 
     std::vector<TweenData> m_tweens;
+    std::vector<TweenCallbacks> m_callbacks;  ///< by slot
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;
     uint32_t m_nextSeed = 1;

@@ -81,11 +81,33 @@ TEST_F(SkeletonGraphicTest, KeysSetVisibilityScaleAndAlpha) {
     EXPECT_NEAR(s1->LocalScale().x, 0, 1e-4f);
     h.StepFrames(15);  // 0.5 s
     EXPECT_NEAR(s1->LocalScale().y, 1.5f, 1e-4f);
-    ASSERT_TRUE(s2->GetComponent<AnimatedAlpha>());
-    EXPECT_NEAR(s2->GetComponent<AnimatedAlpha>()->Alpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(AnimatedAlphaOf(*s2), 0.5f, 1e-4f);
     h.StepFrames(60);
     EXPECT_EQ(s1->LocalScale(), (Vec3{1, 1, 1}));
-    EXPECT_EQ(s2->GetComponent<AnimatedAlpha>()->Alpha(), 1);
+    EXPECT_EQ(AnimatedAlphaOf(*s2), 1);
+}
+
+float g_routed = -1;
+
+TEST_F(SkeletonGraphicTest, AlphaGoesToTheTableOrToAnotherWriter) {
+    Node* plain = h.GetScene().CreateNode("Plain");
+    EXPECT_EQ(AnimatedAlphaOf(*plain), 1) << "untouched nodes are opaque";
+    WriteAlpha(*plain, 1.5f);
+    EXPECT_EQ(AnimatedAlphaOf(*plain), 1);
+    WriteAlpha(*plain, 0.25f);
+    EXPECT_EQ(AnimatedAlphaOf(*plain), 0.25f);
+    h.GetScene().Destroy(plain);
+    h.StepFrames(1);
+    Node* next = h.GetScene().CreateNode("Next");  // may reuse the freed handle slot
+    EXPECT_EQ(AnimatedAlphaOf(*next), 1);
+
+    SetAlphaWriter([](Node&, float alpha) { g_routed = alpha; });
+    SkeletonGraphic* w = MakeWidget();
+    w->GetAnimationState().SetAnimation(0, "rand", true);
+    h.StepFrames(1);
+    SetAlphaWriter(nullptr);
+    EXPECT_EQ(g_routed, 0.25f);
+    EXPECT_EQ(AnimatedAlphaOf(*w->GetNode()->Find("S2")), 1);
 }
 
 TEST_F(SkeletonGraphicTest, LoopingRaisesEveryPass) {
@@ -105,7 +127,7 @@ TEST_F(SkeletonGraphicTest, QueuedAnimationFollowsTheFirst) {
     h.StepFrames(75);
     EXPECT_EQ(log, (Log{"0:start 2", "15:star 1", "45:star 2", "60:complete 2 1", "60:end 2",
                         "60:start rand", "60:tick", "75:half"}));
-    EXPECT_EQ(w->GetNode()->Find("S2")->GetComponent<AnimatedAlpha>()->Alpha(), 0.25f);
+    EXPECT_EQ(AnimatedAlphaOf(*w->GetNode()->Find("S2")), 0.25f);
 }
 
 TEST_F(SkeletonGraphicTest, AddOnAnEmptyTrackWaitsForItsDelayAndLoopsQueueAfterThePass) {
@@ -126,11 +148,11 @@ TEST_F(SkeletonGraphicTest, TracksPlayTogetherAndTheHigherOneWins) {
     state.SetAnimation(1, "rand", true);
     h.StepFrames(30);
     // Both animate S2's alpha: track 1 is applied last.
-    EXPECT_EQ(w->GetNode()->Find("S2")->GetComponent<AnimatedAlpha>()->Alpha(), 0.25f);
+    EXPECT_EQ(AnimatedAlphaOf(*w->GetNode()->Find("S2")), 0.25f);
     EXPECT_TRUE(w->GetNode()->Find("S1")->ActiveSelf()) << "track 0 still animates the rest";
     state.ClearTrack(1);
     h.StepFrames(1);
-    EXPECT_NEAR(w->GetNode()->Find("S2")->GetComponent<AnimatedAlpha>()->Alpha(), 31.0f / 60, 1e-4f);
+    EXPECT_NEAR(AnimatedAlphaOf(*w->GetNode()->Find("S2")), 31.0f / 60, 1e-4f);
     EXPECT_EQ(log.back(), "30:end rand");
 }
 
@@ -213,7 +235,7 @@ TEST_F(SkeletonGraphicTest, UnknownAnimationsAndMissingNodesAreReportedOnce) {
     again->GetAnimationState().SetAnimation(0, "2", false);
     h.StepFrames(30);
     EXPECT_EQ(captured.Count("no node 'S1'"), 2) << "once per channel (active, scale), not per frame";
-    EXPECT_NEAR(again->GetNode()->Find("S2")->GetComponent<AnimatedAlpha>()->Alpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(AnimatedAlphaOf(*again->GetNode()->Find("S2")), 0.5f, 1e-4f);
 }
 
 TEST_F(SkeletonGraphicTest, BadClipSettingsAreLeftOutWithALogLine) {
