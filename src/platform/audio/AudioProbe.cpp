@@ -55,20 +55,20 @@ Kind KindOf(const unsigned char* data, size_t size) {
 
 bool WavLength(const unsigned char* data, size_t size, float& seconds, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = SDL_GetError();
         return false;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (spec.freq <= 0 || frameBytes <= 0) {
+    const int frameBytes = wavFormat.channels * (SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+    if (wavFormat.freq <= 0 || frameBytes <= 0) {
         error = "no sample format";
         return false;
     }
-    seconds = static_cast<float>(double(length) / frameBytes / spec.freq);
+    seconds = static_cast<float>(double(length) / frameBytes / wavFormat.freq);
     return true;
 }
 

@@ -141,6 +141,29 @@ TEST_F(SkeletonGraphicTest, AddOnAnEmptyTrackWaitsForItsDelayAndLoopsQueueAfterT
                         "60:start 2", "75:star 1"}));
 }
 
+TEST_F(SkeletonGraphicTest, PositiveDelayStartsTheNextThatLongAfterThePreviousBegan) {
+    SkeletonGraphic* w = MakeWidget();
+    auto& state = w->GetAnimationState();
+    state.SetAnimation(0, "2", false);
+    state.AddAnimation(0, "rand", true, 0.5f);  // cuts "2" short: its second star never comes
+    h.StepFrames(50);
+    EXPECT_EQ(log, (Log{"0:start 2", "15:star 1", "30:end 2", "30:start rand", "30:tick", "45:half"}));
+}
+
+TEST_F(SkeletonGraphicTest, RemovedListenerIsNotCalledAgain) {
+    SkeletonGraphic* w = MakeWidget();
+    auto& state = w->GetAnimationState();
+    int heard = 0;
+    AnimSignal<const TrackEntry&, const AnimEvent&>::Id id = 0;
+    id = state.Event.Add([&](const TrackEntry&, const AnimEvent&) {
+        ++heard;
+        state.Event.Remove(id);  // from inside its own call
+    });
+    state.SetAnimation(0, "rand", true);
+    h.StepFrames(60);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(SkeletonGraphicTest, TracksPlayTogetherAndTheHigherOneWins) {
     SkeletonGraphic* w = MakeWidget();
     auto& state = w->GetAnimationState();
