@@ -1,6 +1,5 @@
 #pragma once
-// SaveFormat: the three saved records in the .NET binary formatter's form, class by class as
-// the files of the original game hold them:
+// SaveFormat: the three saved records in the .NET binary formatter's form, class by class:
 //   QuorvelGame.Modules.Data.SystemSetting  MusicVolume, SfxVolume (Single), language (String),
 //                                           childLock (Boolean)
 //   QuorvelGame.Modules.Data.GameData       levels, leader: generic lists of StarData and
