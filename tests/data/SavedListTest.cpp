@@ -25,7 +25,8 @@ TEST_P(SavedListGrowthTest, CapacityStartsAtNothingThenFourThenDoubles) {
 INSTANTIATE_TEST_SUITE_P(Adds, SavedListGrowthTest,
                          ::testing::Values(GrowthCase{0, 0}, GrowthCase{1, 4}, GrowthCase{4, 4},
                                            GrowthCase{5, 8}, GrowthCase{8, 8}, GrowthCase{9, 16},
-                                           GrowthCase{17, 32}, GrowthCase{101, 128}));
+                                           GrowthCase{17, 32}, GrowthCase{101, 128}),
+                         [](const auto& info) { return "Adds" + std::to_string(info.param.adds); });
 
 TEST(SavedListTest, EveryChangeOfTheListCountsOnce) {
     SavedList<int> list;
