@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/render/RenderSetup.h"
 #include "platform/scene/Frame.h"
 
 namespace qv::test {
@@ -29,6 +30,10 @@ TestHarness::TestHarness(LaunchOptions options) {
 TestHarness::~TestHarness() {
     m_scene.reset();  // first: components may still write preferences while torn down
     m_app.reset();
+}
+
+RenderService* TestHarness::EnableRendering(bool forceSoftware) {
+    return AttachRendering(*m_scene, *m_app, nullptr, {forceSoftware});
 }
 
 void TestHarness::StepFrames(int frames, float delta) {

@@ -23,6 +23,10 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
+namespace qv {
+class RenderService;
+}
+
 namespace qv::test {
 
 class TestHarness {
@@ -44,6 +48,10 @@ public:
 
     /// The scene's pointer service (added on first use).
     Input& GetInput();
+    /// Gives the scene the headless renderer (off-screen OpenGL, or the software renderer when
+    /// `forceSoftware`) at the --window size of `options`, so frames are drawn and can be read
+    /// back. Null when no renderer can be had. Without it frames are not drawn.
+    RenderService* EnableRendering(bool forceSoftware = false);
 
     void StepFrames(int frames, float delta = kFrame);
     /// Steps until `done` holds (checked before each frame); false after `maxFrames` frames.

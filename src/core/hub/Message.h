@@ -1,6 +1,6 @@
 #pragma once
 // Message: the hub's message record. The name is fixed at construction; body and type may be
-// changed by receivers. The accessors are virtual so special messages can compute them.
+// changed by receivers. The accessors are virtual so a derived message can compute them.
 
 #include <any>
 #include <optional>

@@ -93,6 +93,21 @@ const std::vector<FlagSpec>& Flags() {
          }},
         {"--window", {"WxH"}, "window size in pixels (default 540x960)",
          [](LaunchOptions& o, auto v) { return ParseWindowSize(v[0], o); }},
+        {"--screenshot", {"FILE"}, "write the last frame (see --frames) to FILE as PNG",
+         [](LaunchOptions& o, auto v) {
+             if (v[0].empty()) return std::string("expected a file, got an empty value");
+             o.screenshotFile = std::filesystem::path(v[0]);
+             return std::string();
+         }},
+        {"--screenshot-every", {"K", "DIR"},
+         "write every K-th frame to DIR as frame_NNNNNN.png (for looking at motion)",
+         [](LaunchOptions& o, auto v) {
+             int k = 0;
+             auto error = ParsePositive(v[0], std::numeric_limits<int>::max(), k);
+             if (error.empty()) error = ParseFolder(v[1], o.screenshotDir);
+             if (error.empty()) o.screenshotEvery = k;
+             return error;
+         }},
     };
     return flags;
 }

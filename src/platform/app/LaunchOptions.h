@@ -15,7 +15,7 @@ struct LaunchOptions {
     static constexpr int kDefaultHeadlessFrames = 1;
 
     bool help = false;
-    /// No window and no SDL video; a virtual clock of 1/60 s per frame.
+    /// No window: off-screen rendering and a virtual clock of 1/60 s per frame.
     bool headless = false;
     /// Stop after this many frames (both modes); headless without it steps kDefaultHeadlessFrames.
     std::optional<int> frames;
@@ -27,6 +27,11 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;
     int windowWidth = kDefaultWindowWidth;
     int windowHeight = kDefaultWindowHeight;
+    /// --screenshot FILE: the last frame is written there as PNG.
+    std::optional<std::filesystem::path> screenshotFile;
+    /// --screenshot-every K DIR: every K-th frame is written into DIR (0: off).
+    int screenshotEvery = 0;
+    std::optional<std::filesystem::path> screenshotDir;
 };
 
 }  // namespace qv

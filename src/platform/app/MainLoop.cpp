@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBridge.h"
+#include "platform/render/RenderSetup.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 
@@ -37,6 +39,7 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     if (!created) return std::nullopt;
     GameWindow* window = scene.AddService(std::move(created));
     ConnectInputToWindow(Input::Ensure(scene), *window);
+    AttachRendering(scene, app, window);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -52,7 +55,16 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     return frames;
 }
 
+/// SDL never picks the dummy audio driver by itself, and the default fails to open without a
+/// sound device: headless runs name it before anything starts audio.
+void UseDummyAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
 std::optional<int> RunHeadless(Scene& scene, Application& app) {
+    UseDummyAudio();
+    AttachRendering(scene, app, nullptr);  // without a renderer the game still runs, undrawn
     const int limit = app.Options().frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {

@@ -2,8 +2,9 @@
 // MainLoop: runs the frames of a scene until the game quits.
 //
 // Windowed: opens the GameWindow, measures each frame with SDL's performance counter, presents
-// after each frame and keeps to the application's target frame rate. Headless: no window and no
-// SDL video; a virtual clock of exactly 1/60 s per frame. Both stop when the application is asked
+// after each frame and keeps to the application's target frame rate. Headless: no window; the
+// frames are drawn off-screen (platform/render/RenderSetup.h), audio uses SDL's dummy driver,
+// and a virtual clock advances exactly 1/60 s per frame. Both stop when the application is asked
 // to quit or after --frames N frames (headless runs without it step one frame), then tell the
 // scene's components that the application quits.
 //

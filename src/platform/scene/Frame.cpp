@@ -8,6 +8,12 @@ namespace qv {
 
 namespace {
 
+/// Calls `step` on every service by index: a step may add a service (one made on first use).
+template <class Step>
+void ForEachService(Scene& scene, Step step) {
+    for (size_t i = 0; i < scene.Services().size(); ++i) step(*scene.Services()[i]);
+}
+
 void AdvanceClock(Clock& clock, float unscaledDelta) {
     clock.realtime += unscaledDelta;
     const float delta = std::clamp(unscaledDelta, 0.0f, clock.maximumDeltaTime);
@@ -29,8 +35,8 @@ void RunPhysics(Scene& scene, Clock& clock) {
         clock.inFixedStep = true;
         clock.deltaTime = clock.fixedDeltaTime;
         scene.RunFixedUpdates();
-        for (auto& s : scene.Services()) s->StepPhysics(clock.fixedDeltaTime);
-        for (auto& s : scene.Services()) s->DispatchPhysicsEvents();
+        ForEachService(scene, [&](FrameService& s) { s.StepPhysics(clock.fixedDeltaTime); });
+        ForEachService(scene, [](FrameService& s) { s.DispatchPhysicsEvents(); });
         scene.Routines().RunFixedStepWaits();
         clock.inFixedStep = false;
         clock.deltaTime = clock.frameDeltaTime;
@@ -43,7 +49,7 @@ void RunPhysics(Scene& scene, Clock& clock) {
 void RunFrame(Scene& scene, float unscaledDelta) {
     scene.MakeCurrent();
     Clock& clock = scene.GetClock();
-    for (auto& s : scene.Services()) s->PollEvents();                 // 1
+    ForEachService(scene, [](FrameService& s) { s.PollEvents(); });  // 1
     AdvanceClock(clock, unscaledDelta);
     RunPhysics(scene, clock);                                          // 2
     scene.RunStarts();                                                 // 3
@@ -51,10 +57,10 @@ void RunFrame(Scene& scene, float unscaledDelta) {
     scene.Routines().RunFrameWaits();                                  // 4
     scene.RunInvokes();
     scene.RunLateUpdates();                                            // 5
-    for (auto& s : scene.Services()) s->AfterLateUpdate();
-    for (auto& s : scene.Services()) s->Render();                      // 6
+    ForEachService(scene, [](FrameService& s) { s.AfterLateUpdate(); });
+    ForEachService(scene, [](FrameService& s) { s.Render(); });      // 6
     scene.Routines().RunEndOfFrameWaits();                             // 7
-    for (auto& s : scene.Services()) s->EndOfFrame();
+    ForEachService(scene, [](FrameService& s) { s.EndOfFrame(); });
     scene.FlushDestroyed();
 }
 

@@ -29,13 +29,20 @@ public:
     uint32_t HandleGeneration() const { return m_generation; }
 
     /// True while the object in this slot still has this generation.
-    static bool IsAlive(uint32_t slot, uint32_t generation);
+    static bool IsAlive(uint32_t slot, uint32_t generation) {
+        return slot < s_slotCount && s_generations[slot] == generation;
+    }
 
 protected:
     friend class Scene;
     bool m_destroyRequested = false;
 
 private:
+    friend struct HandleTable;
+    /// Live generation per slot (0 while the slot is free), read by every Ref check.
+    static inline uint32_t* s_generations = nullptr;
+    static inline size_t s_slotCount = 0;
+
     uint64_t m_instanceId;
     uint32_t m_slot;
     uint32_t m_generation;

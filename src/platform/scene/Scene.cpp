@@ -266,6 +266,8 @@ void Scene::RunInvokes() {
             action();
         } catch (const std::exception& e) {
             Log::Exception("Scene.RunInvokes: " + m_invokes[i].name + ": " + e.what());
+        } catch (...) {
+            Log::Exception("Scene.RunInvokes: " + m_invokes[i].name + ": unknown exception");
         }
     }
     std::erase_if(m_invokes, [](const PendingInvoke& inv) { return inv.cancelled; });

@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const LaunchOptions& o) { EXPECT_EQ(o.frames, 9); }},
         GoodCase{"Script", {"--script", "demo/taps.txt"},
                  [](const LaunchOptions& o) { EXPECT_EQ(o.script, std::filesystem::path("demo/taps.txt")); }},
+        GoodCase{"Screenshots", {"--screenshot", "out/last.png", "--screenshot-every", "30", "shots"},
+                 [](const LaunchOptions& o) {
+                     EXPECT_EQ(o.screenshotFile, std::filesystem::path("out/last.png"));
+                     EXPECT_EQ(o.screenshotEvery, 30);
+                     EXPECT_EQ(o.screenshotDir, std::filesystem::path("shots"));
+                 }},
         GoodCase{"Help", {"--help"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.help); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -102,13 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WindowNoSeparator", {"--window", "540"}, "--window:"},
         BadCase{"WindowZero", {"--window", "0x960"}, "--window:"},
         BadCase{"WindowHuge", {"--window", "540x99999"}, "--window:"},
-        BadCase{"WindowJunk", {"--window", "540x960x2"}, "--window:"}),
+        BadCase{"WindowJunk", {"--window", "540x960x2"}, "--window:"},
+        BadCase{"ScreenshotMissing", {"--screenshot"}, "--screenshot needs a value"},
+        BadCase{"ScreenshotEveryOneValue", {"--screenshot-every", "5"}, "--screenshot-every needs a value"},
+        BadCase{"ScreenshotEveryZero", {"--screenshot-every", "0", "shots"}, "--screenshot-every:"},
+        BadCase{"ScreenshotEveryNoFolder", {"--screenshot-every", "5", ""}, "--screenshot-every:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const auto usage = UsageText();
     for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--cache-dir DIR",
-                             "--seed N", "--window WxH", "--script FILE", "--help"})
+                             "--seed N", "--window WxH", "--script FILE", "--screenshot FILE",
+                             "--screenshot-every K DIR", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

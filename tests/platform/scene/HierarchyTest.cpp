@@ -176,3 +176,32 @@ TEST(HandleTest, PersistentRootsSurviveASceneChange) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(FrameServiceTest, AServiceAddedDuringAStepJoinsTheSameFrame) {
+    // Services made on first use (tweens, physics) may appear in the middle of a frame.
+    struct Counting : FrameService {
+        int renders = 0;
+        void Render() override { ++renders; }
+    };
+    struct Spawning : FrameService {
+        Scene* scene = nullptr;
+        Counting* made = nullptr;
+        void PollEvents() override {
+            if (made) return;
+            for (int i = 0; i < 64; ++i) made = scene->AddService(std::make_unique<Counting>());
+        }
+    };
+    TestHarness h;
+    auto* spawner = h.GetScene().AddService(std::make_unique<Spawning>());
+    spawner->scene = &h.GetScene();
+    h.StepFrames(2);
+    ASSERT_TRUE(spawner->made);
+    EXPECT_EQ(spawner->made->renders, 2);
+    EXPECT_EQ(h.GetScene().Services().size(), 65u);
+}
+
+}  // namespace
+}  // namespace qv::test

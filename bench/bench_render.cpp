@@ -1,0 +1,133 @@
+// One headless frame of 300 rotated, tinted 60 x 36 sprites at 540 x 960: through our layer
+// (scene, camera, sorting, SpriteRenderer, Renderer) and through a plain loop of the same SDL
+// calls, on the off-screen OpenGL path and on the software fallback. Each frame ends by reading
+// one pixel back, so the GPU's work is inside the measured time. Our layer's frame also runs
+// the scene's other steps over the 300 components.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/detail/PlainSdlDraw.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+
+namespace qv {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960, kSprites = 300;
+
+/// An application, a scene and the headless renderer, torn down in the right order.
+struct Stage {
+    Stage(bool software, FilterMode filter) {
+        Log::SetStderrEnabled(false);
+        const auto root = std::filesystem::temp_directory_path() / "quorvel-bench-render";
+        LaunchOptions o;
+        o.headless = true;
+        o.dataDir = root / "data";
+        o.cacheDir = root / "cache";
+        o.seed = 1;
+        o.windowWidth = kWidth;
+        o.windowHeight = kHeight;
+        app = std::make_unique<Application>(o, EnvironmentFromTable({{"LANG", "en_US.UTF-8"}}));
+        app->MakeCurrent();
+        scene = std::make_unique<Scene>();
+        scene->MakeCurrent();
+        ready = AttachRendering(*scene, *app, nullptr, {software}) != nullptr;
+        texture = Texture::Create(60, 36);
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 60; ++x) texture->SetPixel(x, y, {244, 241, 236, 255});
+        texture->SetFilter(filter);
+        texture->Apply();
+    }
+    ~Stage() {
+        scene.reset();
+        app.reset();
+        Log::SetStderrEnabled(true);
+    }
+    Renderer& GetRenderer() { return *Renderer::Current(); }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<Texture> texture;
+    bool ready = false;
+};
+
+/// Sprite i: where it sits (pixels, bottom-left origin), its turn and its tint.
+struct Placement {
+    float x, y, degrees;
+    Color color;
+};
+
+Placement Place(int i) {
+    return {30.0f + (i * 53) % 480, 18.0f + (i * 97) % 924, static_cast<float>((i * 37) % 360),
+            Color::FromBytes((i * 37) & 255, (i * 91) & 255, 200, 220)};
+}
+
+void SetUpScene(Stage& stage) {
+    Node* cameraNode = stage.scene->CreateNode("Main Camera");
+    cameraNode->SetLocalPosition({0, 0, -10});
+    cameraNode->AddComponent<Camera>()->SetOrthographicSize(kHeight / 200.0f);  // 100 px a unit
+    auto sprite = Sprite::Create(stage.texture);
+    for (int i = 0; i < kSprites; ++i) {
+        const Placement p = Place(i);
+        Node* node = stage.scene->CreateNode("Block");
+        node->SetLocalPosition({(p.x - kWidth / 2.0f) / 100, (p.y - kHeight / 2.0f) / 100, 0});
+        node->SetLocalRotation(p.degrees);
+        auto* renderer = node->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(sprite);
+        renderer->SetColor(p.color);
+    }
+}
+
+void OurLayer(benchmark::State& state, bool software, FilterMode filter) {
+    Stage stage(software, filter);
+    if (!stage.ready) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    SetUpScene(stage);
+    for (auto _ : state) {
+        RunFrame(*stage.scene, 1.0f / 60);
+        benchmark::DoNotOptimize(stage.GetRenderer().ReadPixels({0, 0, 1, 1}));
+    }
+    state.counters["draw_calls"] = stage.GetRenderer().DrawCalls();
+    state.SetLabel(stage.GetRenderer().BackendName());
+}
+
+void PlainSdl(benchmark::State& state, bool software) {
+    Stage stage(software, FilterMode::Bilinear);
+    if (!stage.ready) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    std::vector<detail::PlainQuad> quads;
+    for (int i = 0; i < kSprites; ++i) {
+        const Placement p = Place(i);
+        const Color32 c = Color32::From(p.color);
+        quads.push_back({p.x - 30, kHeight - p.y - 18, 60, 36, -p.degrees, c.r, c.g, c.b, c.a});
+    }
+    for (auto _ : state) {
+        detail::DrawPlainQuads(stage.GetRenderer(), *stage.texture, quads, {0.49f, 0.78f, 0.97f, 1});
+        benchmark::DoNotOptimize(stage.GetRenderer().ReadPixels({0, 0, 1, 1}));
+    }
+    state.SetLabel(stage.GetRenderer().BackendName());
+}
+
+// The game's textures filter bilinearly; nearest-pixel sampling is shown for comparison.
+BENCHMARK_CAPTURE(OurLayer, OpenGl, false, FilterMode::Bilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainSdl, OpenGl, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, OpenGlNearestPixel, false, FilterMode::Point)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, Software, true, FilterMode::Bilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, SoftwareNearestPixel, true, FilterMode::Point)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainSdl, Software, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,175 @@
+#include "data/SaveLoadManager.h"
+
+#include <system_error>
+
+#include "data/nrbf/SaveFormat.h"
+#include "platform/app/Application.h"
+#include "platform/app/FileUtil.h"
+#include "platform/app/Log.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxSetAsideNames = 1000;
+
+/// Save names come from code, but they still may not reach outside the save folder.
+void CheckPlainName(const std::string& name, const char* operation) {
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    if (!plain) {
+        throw std::invalid_argument(std::string("SaveLoadManager.") + operation + ": '" + name +
+                                    "' is not a plain file or folder name");
+    }
+}
+
+const fs::path& PersistentFolder() {
+    const Application* app = Application::Current();
+    if (!app) throw std::logic_error("SaveLoadManager: no application is running");
+    return app->PersistentDataPath();
+}
+
+}  // namespace
+
+fs::path SaveLoadManager::FolderPath(const std::string& folderName) {
+    CheckPlainName(folderName, "FolderPath");
+    return PersistentFolder() / "Temp" / folderName;
+}
+
+fs::path SaveLoadManager::FilePath(const std::string& fileName, const std::string& folderName) {
+    CheckPlainName(fileName, "FilePath");
+    return FolderPath(folderName) / (fileName + ".binary");
+}
+
+void SaveLoadManager::Save(const SaveRecord& saveObject, const std::string& fileName,
+                           const std::string& folderName) {
+    const fs::path file = FilePath(fileName, folderName);
+    if (!EnsureDirectory(file.parent_path())) {
+        throw SaveDataError("SaveLoadManager.Save: cannot create the folder of " + file.string());
+    }
+    std::string bytes;
+    try {
+        bytes = nrbf::EncodeRecord(saveObject);
+    } catch (const nrbf::NrbfError& e) {
+        throw SaveDataError("SaveLoadManager.Save: " + file.string() + ": " + e.what());
+    }
+    if (!WriteFileAtomically(file, bytes)) {
+        throw SaveDataError("SaveLoadManager.Save: cannot write " + file.string());
+    }
+}
+
+std::optional<SaveRecord> SaveLoadManager::Load(const std::string& fileName, const std::string& folderName) {
+    const fs::path file = FilePath(fileName, folderName);
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (ec) throw SaveDataError("SaveLoadManager.Load: cannot look at " + file.string() + ": " + ec.message());
+    if (!fs::is_regular_file(status)) throw SaveDataError("SaveLoadManager.Load: " + file.string() + " is not a file");
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        throw SaveDataError("SaveLoadManager.Load: " + file.string() + " is too big to be a save (" +
+                            std::to_string(size) + " bytes)");
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) throw SaveDataError("SaveLoadManager.Load: cannot read " + file.string());
+    try {
+        return nrbf::DecodeRecord(*bytes);
+    } catch (const nrbf::NrbfError& e) {
+        throw SaveDataError("SaveLoadManager.Load: " + file.string() + " is damaged: " + e.what());
+    }
+}
+
+SaveDataError SaveLoadManager::WrongRecord(const std::string& fileName, const std::string& folderName,
+                                           const SaveRecord& found, const SaveRecord& wanted) {
+    return SaveDataError("SaveLoadManager.Load: " + FilePath(fileName, folderName).string() +
+                         " holds a " + nrbf::RecordClassName(found) + ", not a " +
+                         nrbf::RecordClassName(wanted));
+}
+
+SaveRecord SaveLoadManager::LoadOrFallback(const std::string& fileName, const std::string& folderName,
+                                           SaveRecord fallback) {
+    const fs::path file = FilePath(fileName, folderName);  // bad names are the caller's error
+    try {
+        std::optional<SaveRecord> loaded = Load(fileName, folderName);
+        if (!loaded) return fallback;
+        if (loaded->index() != fallback.index()) throw WrongRecord(fileName, folderName, *loaded, fallback);
+        return std::move(*loaded);
+    } catch (const std::exception& e) {
+        const std::optional<fs::path> aside = SetAside(file);
+        Log::Warning(std::string("SaveLoadManager.LoadOrDefault: ") + e.what() + "; the file is " +
+                     (aside ? "kept as " + aside->string() : std::string("left in place")) +
+                     " and a new " + nrbf::RecordClassName(fallback) + " is used");
+        return fallback;
+    }
+}
+
+std::optional<fs::path> SaveLoadManager::SetAside(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1; n <= kMaxSetAsideNames; ++n) {
+        fs::path aside = file;
+        aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::Error("SaveLoadManager.SetAside: cannot rename " + file.string() + " to " +
+                       aside.string() + ": " + ec.message());
+            return std::nullopt;
+        }
+        return aside;
+    }
+    Log::Error("SaveLoadManager.SetAside: every name for setting " + file.string() + " aside is taken");
+    return std::nullopt;
+}
+
+void SaveLoadManager::DeleteSave(const std::string& fileName, const std::string& folderName) {
+    const fs::path file = FilePath(fileName, folderName);
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec) Log::Error("SaveLoadManager.DeleteSave: cannot delete " + file.string() + ": " + ec.message());
+}
+
+void SaveLoadManager::DeleteSaveFolder(const std::string& folderName) {
+    const fs::path folder = FolderPath(folderName);
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(folder, ec))) DeleteDirectory(folder);
+}
+
+bool SaveLoadManager::DeleteDirectory(const fs::path& targetDir) {
+    bool deletedAll = true;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(targetDir, ec))) {
+        fs::directory_iterator it(targetDir, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            const fs::path entry = it->path();
+            std::error_code entryError;
+            const fs::file_status status = fs::symlink_status(entry, entryError);
+            if (fs::is_directory(status)) {
+                deletedAll &= DeleteDirectory(entry);
+                continue;
+            }
+            // Plain again: a read-only file is deleted too. Links are not followed.
+            if (!fs::is_symlink(status)) {
+                fs::permissions(entry, fs::perms::owner_read | fs::perms::owner_write,
+                                fs::perm_options::replace, entryError);
+            }
+            if (!fs::remove(entry, entryError)) {
+                Log::Error("SaveLoadManager.DeleteDirectory: cannot delete " + entry.string() + ": " +
+                           entryError.message());
+                deletedAll = false;
+            }
+        }
+        if (ec) {
+            Log::Error("SaveLoadManager.DeleteDirectory: cannot list " + targetDir.string() + ": " + ec.message());
+            deletedAll = false;
+        }
+    }
+    if (!fs::remove(targetDir, ec)) {
+        Log::Error("SaveLoadManager.DeleteDirectory: cannot delete " + targetDir.string() + ": " + ec.message());
+        return false;
+    }
+    return deletedAll;
+}
+
+}  // namespace qv

@@ -1,0 +1,78 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/app/Log.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioProbe.h"
+
+namespace qv {
+
+namespace {
+
+std::shared_ptr<AudioClip> Refuse(const std::string& name, const std::string& why) {
+    Log::Warning("AudioClip '" + name + "': " + why + "; not loaded");
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Refuse(name, "no file '" + path + "'");
+    std::vector<char> bytes;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Refuse(name, "cannot read '" + path + "'");
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return Refuse(name, "cannot read '" + path + "'");
+    } catch (const std::exception& e) {
+        return Refuse(name, "cannot read '" + path + "' (" + e.what() + ")");
+    }
+    return LoadMemory(bytes.data(), bytes.size(), name);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadMemory(const void* data, size_t size, std::string name) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto kind = audio_probe::KindOf(bytes, size);
+    if (!bytes || kind == audio_probe::Kind::Unknown) return Refuse(name, "not a WAV or OGG file");
+    if (size > static_cast<size_t>(INT32_MAX)) return Refuse(name, "file too large");
+
+    AudioDevice& device = AudioDevice::Instance();
+    if (!device.Open()) {
+        // No device: keep time only, with the length the headers give.
+        float seconds = 0;
+        std::string error;
+        const bool ok = kind == audio_probe::Kind::Wav ? audio_probe::WavLength(bytes, size, seconds, error)
+                                                       : audio_probe::OggLength(bytes, size, seconds, error);
+        if (!ok) return Refuse(name, "cannot decode (" + error + ")");
+        return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, nullptr));
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) return Refuse(name, std::string("cannot decode (") + Mix_GetError() + ")");
+    const int frameBytes = device.OutputChannels() * device.BytesPerSample();
+    const float seconds =
+        frameBytes > 0 && device.Frequency() > 0
+            ? static_cast<float>(double(chunk->alen) / frameBytes / device.Frequency())
+            : 0.0f;
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, chunk));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds) {
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds > 0 ? seconds : 0, nullptr));
+}
+
+AudioClip::~AudioClip() {
+    if (m_chunk) Mix_FreeChunk(m_chunk);  // halts any channel still playing it
+}
+
+}  // namespace qv

@@ -1,0 +1,46 @@
+#pragma once
+// AudioClip: a sound decoded for the audio device, with its name and length. WAV and OGG
+// (Vorbis or Opus) files are read, from disk or from memory.
+//
+// With a device the sound is decoded into the device's format. Without one (see AudioDevice) a
+// clip keeps only its name and length, read from the file's headers, so sources can still keep
+// time. Clips are shared (std::shared_ptr): a playing source keeps its clip alive.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace qv {
+
+class AudioClip {
+public:
+    /// Reads a WAV or OGG file; the clip is named after the file without its folder and
+    /// extension. Null, with one log line, when the file is missing or cannot be decoded.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
+    /// The same from bytes in memory (copied as needed; `data` may be freed afterwards).
+    static std::shared_ptr<AudioClip> LoadMemory(const void* data, size_t size, std::string name);
+    /// A clip of silence `seconds` long: a stand-in where a sound could not be had.
+    static std::shared_ptr<AudioClip> Silent(std::string name, float seconds);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    /// Seconds.
+    float Length() const { return m_length; }
+    /// The decoded sound, or null without a device (and for silent clips).
+    Mix_Chunk* Chunk() const { return m_chunk; }
+
+private:
+    AudioClip(std::string name, float length, Mix_Chunk* chunk)
+        : m_name(std::move(name)), m_length(length), m_chunk(chunk) {}
+
+    std::string m_name;
+    float m_length = 0;
+    Mix_Chunk* m_chunk = nullptr;
+};
+
+}  // namespace qv

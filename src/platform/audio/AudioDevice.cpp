@@ -1,0 +1,111 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/app/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace qv {
+
+AudioDevice& AudioDevice::Instance() {
+    // Never destroyed: clips freed during static destruction may still reach the mixer.
+    static AudioDevice* device = new AudioDevice();
+    return *device;
+}
+
+AudioDevice::AudioDevice() : m_owners(kChannelCount) {}
+
+bool AudioDevice::Open() {
+    if (m_tried) return m_open;
+    m_tried = true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("Audio: no device (") + SDL_GetError() + "); playing silently");
+            return false;
+        }
+        m_ownsSubsystem = true;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: no device (") + Mix_GetError() + "); playing silently");
+        if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_ownsSubsystem = false;
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&m_frequency, &format, &m_outputChannels);
+    m_bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_AllocateChannels(kChannelCount);
+    Mix_ReserveChannels(1);  // the music channel is never picked for an effect
+    m_open = true;
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+    m_ownsSubsystem = false;
+}
+
+int AudioDevice::AcquireChannel(AudioSource& source, AudioOutput output) {
+    if (output == AudioOutput::Music) {
+        AudioSource* previous = m_owners[kMusicChannel].Get();
+        if (previous && previous != &source) previous->LoseChannel();
+        m_owners[kMusicChannel] = &source;
+        return kMusicChannel;
+    }
+    for (int ch = kMusicChannel + 1; ch < kChannelCount; ++ch) {
+        AudioSource* owner = m_owners[ch].Get();
+        if (!owner || owner == &source || !owner->HoldsChannel(ch)) {
+            m_owners[ch] = &source;
+            return ch;
+        }
+    }
+    return -1;
+}
+
+void AudioDevice::ReleaseChannel(int channel, const AudioSource& source) {
+    if (channel < 0 || channel >= kChannelCount || m_owners[channel].Get() != &source) return;
+    m_owners[channel].Reset();
+    Halt(channel);
+}
+
+AudioSource* AudioDevice::Owner(int channel) const {
+    if (channel < 0 || channel >= kChannelCount) return nullptr;
+    return m_owners[channel].Get();
+}
+
+void AudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
+    if (!HasMixer(channel) || !clip.Chunk()) return;
+    SetVolume(channel, volume);
+    if (Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) < 0)
+        Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
+}
+
+void AudioDevice::Halt(int channel) {
+    if (HasMixer(channel)) Mix_HaltChannel(channel);
+}
+
+void AudioDevice::Pause(int channel) {
+    if (HasMixer(channel)) Mix_Pause(channel);
+}
+
+void AudioDevice::Resume(int channel) {
+    if (HasMixer(channel)) Mix_Resume(channel);
+}
+
+void AudioDevice::SetVolume(int channel, float volume) {
+    if (HasMixer(channel))
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+}  // namespace qv

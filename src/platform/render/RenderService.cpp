@@ -1,0 +1,53 @@
+#include "platform/render/RenderService.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace qv {
+
+RenderService::RenderService(Scene& scene, Application* app, std::unique_ptr<Renderer> renderer)
+    : m_scene(scene), m_app(app), m_renderer(std::move(renderer)) {}
+
+RenderService::~RenderService() = default;
+
+void RenderService::Render() {
+    if (m_app) m_renderer->SetScreenSize(m_app->ScreenWidth(), m_app->ScreenHeight());
+    WorldDrawable::BeginPass();
+    m_renderer->BeginFrame();
+    const auto cameras = Camera::AllCameras(&m_scene);
+    // The sky colour shows only where no camera clears: skip filling what one would refill.
+    const bool screenCleared = std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) {
+        return !c->TargetTexture() && c->m_ClearFlags == CameraClearFlags::SolidColor &&
+               c->Rect() == RectF{0, 0, 1, 1};
+    });
+    if (!screenCleared) m_renderer->Clear(kScreenColor);
+    for (Camera* camera : cameras)
+        if (camera->TargetTexture()) camera->Render();
+    for (Camera* camera : cameras)
+        if (!camera->TargetTexture()) camera->Render();
+    m_renderer->DrawOverlays();
+    ++m_framesRendered;
+}
+
+void RenderService::EndOfFrame() {
+    if (m_captures.empty()) return;
+    auto captures = std::move(m_captures);  // a callback may ask for the next frame's capture
+    m_captures.clear();
+    for (auto& capture : captures) {
+        auto texture = Texture::Create(capture.rect.width, capture.rect.height);
+        texture->ReadPixels(capture.rect, 0, 0);
+        texture->Apply();
+        if (capture.done) capture.done(std::move(texture));
+    }
+}
+
+void RenderService::CaptureAtEndOfFrame(const RectI& rect, CaptureCallback done) {
+    m_captures.push_back({rect, std::move(done)});
+}
+
+}  // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+// RenderService: the frame's render step and its end-of-frame read-backs.
+//
+// Render (step 6 of the frame): the screen is filled with the sky colour (unless a camera
+// clears all of it anyway); every enabled camera
+// of the scene draws (cameras with a target texture first, then the screen's, each group by
+// ascending depth; each camera draws its world sprites and tile maps sorted by sorting order,
+// then z, then its drawers); then the renderer's overlays (interface canvases) in their order.
+//
+// EndOfFrame (step 7): pending screen captures read the finished frame.
+//
+// The service owns the process's Renderer; make it through AttachRendering (RenderSetup.h).
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/FrameService.h"
+
+namespace qv {
+
+class Application;
+class Renderer;
+class Scene;
+class Texture;
+
+class RenderService : public FrameService {
+public:
+    /// What the screen shows where no camera draws: the sky's top colour, #7CC8F8.
+    static constexpr Color kScreenColor = Color::FromBytes(0x7C, 0xC8, 0xF8);
+
+    /// `app` (may be null) gives the screen size the headless target follows.
+    RenderService(Scene& scene, Application* app, std::unique_ptr<Renderer> renderer);
+    ~RenderService() override;
+
+    Renderer& GetRenderer() { return *m_renderer; }
+
+    void Render() override;
+    void EndOfFrame() override;
+
+    /// Reads `rect` of the screen (pixels, bottom-left origin) once this frame is fully drawn
+    /// and hands the texture (RGBA32, applied) to `done` at the end of the frame.
+    using CaptureCallback = std::function<void(std::shared_ptr<Texture>)>;
+    void CaptureAtEndOfFrame(const RectI& rect, CaptureCallback done);
+
+    /// Frames rendered so far.
+    uint64_t FramesRendered() const { return m_framesRendered; }
+
+private:
+    struct PendingCapture {
+        RectI rect;
+        CaptureCallback done;
+    };
+
+    Scene& m_scene;
+    Application* m_app;
+    std::unique_ptr<Renderer> m_renderer;
+    std::vector<PendingCapture> m_captures;
+    uint64_t m_framesRendered = 0;
+};
+
+}  // namespace qv
