@@ -14,8 +14,14 @@ constexpr float kDamping = 30;
 constexpr float kRestEpsilon = 0.0005f;
 }  // namespace
 
+UiEvent<Button&>& Button::AnyClicked() {
+    static UiEvent<Button&> event;
+    return event;
+}
+
 void Button::Press() {
     if (!IsInteractable()) return;
+    AnyClicked().Invoke(*this);
     onClick.Invoke();
 }
 

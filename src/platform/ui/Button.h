@@ -15,6 +15,10 @@ public:
 
     UiEvent<> onClick;
 
+    /// Raised for every button's click before its own callbacks: where the sound module plays
+    /// the press sound that every button makes.
+    static UiEvent<Button&>& AnyClicked();
+
     /// Runs the click callbacks as a press would (when interactable).
     void Press();
 

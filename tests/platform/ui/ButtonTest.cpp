@@ -89,6 +89,17 @@ TEST_F(ButtonTest, KeepsAScaleSetWhileAtRest) {
     EXPECT_FLOAT_EQ(image->GetNode()->LocalScale().x, 2.0f);
 }
 
+TEST_F(ButtonTest, EveryClickIsAnnouncedFirst) {
+    std::vector<std::string> order;
+    const auto id = Button::AnyClicked().AddListener([&](Button& b) { order.push_back("any:" + b.GetNode()->Name()); });
+    button->onClick.AddListener([&] { order.push_back("own"); });
+    ui.h.Tap(540, 960);
+    button->SetInteractable(false);
+    ui.h.Tap(540, 960);
+    Button::AnyClicked().RemoveListener(id);
+    EXPECT_EQ(order, (std::vector<std::string>{"any:Button", "own"}));
+}
+
 TEST_F(ButtonTest, ReturnClicksTheSelectedButton) {
     ui.events().SetSelected(button->GetNode());
     ui.h.PressKey(Key::Return);
