@@ -3,11 +3,14 @@
 #include <exception>
 #include <iostream>
 
+#include "core/hub/HubComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Log.h"
 #include "platform/app/MainLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/uirender/UiDemo.h"
 
 int main(int argc, char** argv) {
     const auto parsed = qv::ParseCommandLine(argc, argv);
@@ -23,10 +26,13 @@ int main(int argc, char** argv) {
         // The scene is declared after the application so it is torn down first: components
         // that write preferences while being destroyed still reach them, and the application's
         // destructor then saves them.
+        qv::RegisterPlatformComponents();
+        qv::RegisterHubComponents();
         qv::Application app(parsed.options);
         app.MakeCurrent();
         qv::Scene scene;
         scene.MakeCurrent();
+        if (parsed.options.demoUi) qv::BuildUiDemo(scene);
         return qv::RunMainLoop(scene, app);
     } catch (const std::exception& e) {
         qv::Log::Exception(std::string("main: ") + e.what());

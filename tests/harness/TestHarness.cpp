@@ -4,7 +4,10 @@
 #include <map>
 #include <string>
 
+#include "core/hub/HubComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/uirender/UiRendering.h"
 #include "platform/scene/Frame.h"
 
 namespace qv::test {
@@ -23,6 +26,8 @@ TestHarness::TestHarness(LaunchOptions options) {
     m_app = std::make_unique<Application>(std::move(options), EnvironmentFromTable(std::move(env)),
                                           ExecutableFolder());
     m_app->MakeCurrent();
+    RegisterPlatformComponents();
+    RegisterHubComponents();
     m_scene = std::make_unique<Scene>();
     m_scene->MakeCurrent();
 }
@@ -33,7 +38,7 @@ TestHarness::~TestHarness() {
 }
 
 RenderService* TestHarness::EnableRendering(bool forceSoftware) {
-    return AttachRendering(*m_scene, *m_app, nullptr, {forceSoftware});
+    return AttachPlatformRendering(*m_scene, *m_app, nullptr, {forceSoftware});
 }
 
 void TestHarness::StepFrames(int frames, float delta) {

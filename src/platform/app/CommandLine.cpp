@@ -91,6 +91,8 @@ const std::vector<FlagSpec>& Flags() {
              o.script = std::filesystem::path(v[0]);
              return std::string();
          }},
+        {"--demo-ui", {}, "show the demo scene of sprites and every interface widget",
+         [](LaunchOptions& o, auto) { o.demoUi = true; return std::string(); }},
         {"--window", {"WxH"}, "window size in pixels (default 540x960)",
          [](LaunchOptions& o, auto v) { return ParseWindowSize(v[0], o); }},
         {"--screenshot", {"FILE"}, "write the last frame (see --frames) to FILE as PNG",

@@ -25,6 +25,8 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;
     /// A pointer script of timed taps and drags to play (platform/input/PointerScript.h).
     std::optional<std::filesystem::path> script;
+    /// --demo-ui: the demo scene of sprites and interface widgets instead of the game.
+    bool demoUi = false;
     int windowWidth = kDefaultWindowWidth;
     int windowHeight = kDefaultWindowHeight;
     /// --screenshot FILE: the last frame is written there as PNG.

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBridge.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/uirender/UiRendering.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 
@@ -39,7 +40,7 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     if (!created) return std::nullopt;
     GameWindow* window = scene.AddService(std::move(created));
     ConnectInputToWindow(Input::Ensure(scene), *window);
-    AttachRendering(scene, app, window);
+    AttachPlatformRendering(scene, app, window, {});
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -64,7 +65,7 @@ void UseDummyAudio() {
 
 std::optional<int> RunHeadless(Scene& scene, Application& app) {
     UseDummyAudio();
-    AttachRendering(scene, app, nullptr);  // without a renderer the game still runs, undrawn
+    AttachPlatformRendering(scene, app, nullptr, {});  // without a renderer the game still runs, undrawn
     const int limit = app.Options().frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {

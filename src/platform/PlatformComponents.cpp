@@ -1,0 +1,22 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/input/InputComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/uirender/UiRendering.h"
+
+namespace qv {
+
+void RegisterPlatformComponents() {
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterInputComponents();
+    RegisterAudioComponents();
+    RegisterAnimComponents();
+    InstallSpriteLibraryLookup();  // interface images find their sprites from the start
+    // Physics registers here too once its module is in: RegisterPhysicsComponents();
+}
+
+}  // namespace qv

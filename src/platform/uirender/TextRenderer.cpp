@@ -1,0 +1,146 @@
+#include "platform/uirender/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/uirender/FontLibrary.h"
+
+namespace qv {
+
+namespace {
+
+/// The face that draws `c`: the font itself, else its fallback; null: a box.
+FontFace* FaceFor(FontFace* face, char32_t c) {
+    if (!face) return nullptr;
+    if (face->HasGlyph(c)) return face;
+    if (FontFace* other = face->Fallback(); other && other->HasGlyph(c)) return other;
+    return nullptr;
+}
+
+float BoxAdvance(int size) { return std::round(static_cast<float>(size) * 0.6f); }
+
+int SizeOf(float pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize))); }
+
+TextMetrics MetricsOf(FontFace* face, int size) {
+    TextMetrics m;
+    m.lineHeight = face ? static_cast<float>(face->LineSkip()) : std::round(static_cast<float>(size) * 1.2f);
+    m.advance = [face, size](char32_t c) {
+        FontFace* f = FaceFor(face, c);
+        return f ? static_cast<float>(f->Advance(c)) : BoxAdvance(size);
+    };
+    return m;
+}
+
+struct QuadBatch {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    void Add(RectF r, Color32 color, RectF uv = {}) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({{r.x, r.y}, color, {uv.x, uv.y}});
+        vertices.push_back({{r.x, r.YMax()}, color, {uv.x, uv.YMax()}});
+        vertices.push_back({{r.XMax(), r.YMax()}, color, {uv.XMax(), uv.YMax()}});
+        vertices.push_back({{r.XMax(), r.y}, color, {uv.XMax(), uv.y}});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
+    /// A hollow rectangle: the mark of a code point no font has.
+    void AddBox(RectF r, float line, Color32 color) {
+        Add({r.x, r.y, r.width, line}, color);
+        Add({r.x, r.YMax() - line, r.width, line}, color);
+        Add({r.x, r.y, line, r.height}, color);
+        Add({r.XMax() - line, r.y, line, r.height}, color);
+    }
+};
+
+}  // namespace
+
+TextRenderer& TextRenderer::Instance() {
+    static TextRenderer renderer;
+    return renderer;
+}
+
+void TextRenderer::SyncWithFonts() {
+    const uint64_t generation = FontLibrary::Instance().Generation();
+    if (generation != m_fontGeneration) {
+        m_glyphs.Clear();
+        m_fontGeneration = generation;
+    }
+}
+
+TextLayout TextRenderer::Layout(const UiTextDraw& text) {
+    SyncWithFonts();
+    const int size = SizeOf(text.pixelSize);
+    FontFace* face = FontLibrary::Instance().Get(text.font, size);
+    const std::u32string codePoints = DecodeUtf8(text.text);
+    TextLayoutRequest request;
+    request.text = codePoints;
+    request.box = BoundsOf(text.corners);
+    request.alignment = text.alignment;
+    request.wrap = text.wrap;
+    request.clipVertically = text.clipVertically;
+    request.lineSpacing = text.lineSpacing;
+    return LayOutText(request, MetricsOf(face, size));
+}
+
+void TextRenderer::Draw(Renderer& renderer, const UiTextDraw& text) {
+    if (text.color.a <= 0) return;
+    const TextLayout layout = Layout(text);
+    const int size = SizeOf(text.pixelSize);
+    FontFace* face = FontLibrary::Instance().Get(text.font, size);
+    const int baseAscent = face ? face->Ascent() : static_cast<int>(std::lround(size * 0.9f));
+    const Color32 color = Color32::From(text.color);
+
+    std::vector<QuadBatch> pages;
+    QuadBatch plain;  // boxes and the caret: colour alone
+    const float line = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+    for (const LaidOutGlyph& g : layout.glyphs) {
+        if (!g.visible) continue;
+        FontFace* drawing = FaceFor(face, g.codePoint);
+        if (!drawing) {
+            const float w = BoxAdvance(size), h = std::round(static_cast<float>(size) * 0.7f);
+            plain.AddBox({g.pen.x + w * 0.1f, g.pen.y - static_cast<float>(baseAscent), w * 0.8f, h}, line, color);
+            continue;
+        }
+        const CachedGlyph& glyph = m_glyphs.Get(*drawing, g.codePoint);
+        if (glyph.page < 0) continue;
+        if (pages.size() <= static_cast<size_t>(glyph.page)) pages.resize(static_cast<size_t>(glyph.page) + 1);
+        // Baselines line up across faces: each picture's top is its own ascent above it.
+        const float top = g.pen.y - static_cast<float>(baseAscent - glyph.ascent);
+        const RectF dest{g.pen.x, top - glyph.atlasRect.height, glyph.atlasRect.width, glyph.atlasRect.height};
+        const float k = 1.0f / static_cast<float>(GlyphCache::kPageSize);
+        const RectF uv{glyph.atlasRect.x * k, glyph.atlasRect.y * k, glyph.atlasRect.width * k, glyph.atlasRect.height * k};
+        pages[static_cast<size_t>(glyph.page)].Add(dest, color, uv);
+    }
+    if (text.caret >= 0) {
+        const Vec2 at = layout.CaretPosition(text.caret);
+        plain.Add({at.x, at.y - layout.lineHeight, std::max(2.0f, line * 1.5f), layout.lineHeight}, color);
+    }
+    m_glyphs.ApplyChanges();
+    for (size_t p = 0; p < pages.size(); ++p)
+        if (!pages[p].vertices.empty())
+            renderer.DrawGeometry(m_glyphs.Page(static_cast<int>(p)).get(), pages[p].vertices, pages[p].indices);
+    if (!plain.vertices.empty()) renderer.DrawGeometry(nullptr, plain.vertices, plain.indices);
+}
+
+Vec2 TextRenderer::Measure(std::string_view text, std::string_view font, float pixelSize, float maxWidth,
+                           float lineSpacing) {
+    UiTextDraw d;
+    d.text = text;
+    d.font = font;
+    d.pixelSize = pixelSize;
+    d.wrap = maxWidth > 0;
+    d.clipVertically = false;
+    d.lineSpacing = lineSpacing;
+    const float w = maxWidth > 0 ? maxWidth : 0;
+    d.corners[0] = {0, 0};
+    d.corners[1] = {0, 0};
+    d.corners[2] = {w, 0};
+    d.corners[3] = {w, 0};
+    return Layout(d).size;
+}
+
+void TextRenderer::Clear() { m_glyphs.Clear(); }
+
+}  // namespace qv
