@@ -11,6 +11,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/uirender/UiDemo.h"
+#include "platform/uirender/UiRendering.h"
 
 int main(int argc, char** argv) {
     const auto parsed = qv::ParseCommandLine(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         // destructor then saves them.
         qv::RegisterPlatformComponents();
         qv::RegisterHubComponents();
+        qv::InstallSpriteLibraryLookup();  // interface images find their sprites from the start
         qv::Application app(parsed.options);
         app.MakeCurrent();
         qv::Scene scene;

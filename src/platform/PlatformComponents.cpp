@@ -5,7 +5,6 @@
 #include "platform/input/InputComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/uirender/UiRendering.h"
 
 namespace qv {
 
@@ -15,7 +14,6 @@ void RegisterPlatformComponents() {
     RegisterInputComponents();
     RegisterAudioComponents();
     RegisterAnimComponents();
-    InstallSpriteLibraryLookup();  // interface images find their sprites from the start
     // Physics registers here too once its module is in: RegisterPhysicsComponents();
 }
 

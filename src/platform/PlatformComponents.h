@@ -1,7 +1,7 @@
 #pragma once
 // RegisterPlatformComponents: registers the component types of every platform module (render,
 // interface, input, audio, animation) with the component registry, so templates can name
-// them, and lets interface images find sprites by name. main and the test harness call it once at start-up; calling it again is harmless.
+// them. main and the test harness call it once at start-up; calling it again is harmless.
 
 namespace qv {
 
