@@ -35,9 +35,10 @@ TextMetrics MetricsOf(FontFace* face, int size) {
 }
 
 struct QuadBatch {
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
+    TextMesh& mesh;
     void Add(RectF r, Color32 color, RectF uv = {}) {
+        auto& vertices = mesh.vertices;
+        auto& indices = mesh.indices;
         const int base = static_cast<int>(vertices.size());
         vertices.push_back({{r.x, r.y}, color, {uv.x, uv.y}});
         vertices.push_back({{r.x, r.YMax()}, color, {uv.x, uv.YMax()}});
@@ -85,6 +86,16 @@ TextLayout TextRenderer::Layout(const UiTextDraw& text) {
 }
 
 void TextRenderer::Draw(Renderer& renderer, const UiTextDraw& text) {
+    BuildMeshes(text, m_meshes);
+    for (const TextMesh& mesh : m_meshes)
+        if (!mesh.vertices.empty()) renderer.DrawGeometry(mesh.texture, mesh.vertices, mesh.indices);
+}
+
+void TextRenderer::BuildMeshes(const UiTextDraw& text, std::vector<TextMesh>& out) {
+    for (TextMesh& mesh : out) {  // keeps the vectors' room for the next text
+        mesh.vertices.clear();
+        mesh.indices.clear();
+    }
     if (text.color.a <= 0) return;
     const TextLayout layout = Layout(text);
     const int size = SizeOf(text.pixelSize);
@@ -92,36 +103,37 @@ void TextRenderer::Draw(Renderer& renderer, const UiTextDraw& text) {
     const int baseAscent = face ? face->Ascent() : static_cast<int>(std::lround(size * 0.9f));
     const Color32 color = Color32::From(text.color);
 
-    std::vector<QuadBatch> pages;
-    QuadBatch plain;  // boxes and the caret: colour alone
+    // out[0]: colour alone (boxes, the caret); out[1 + p]: glyph page p.
+    auto meshFor = [&](int page) -> TextMesh& {
+        const size_t slot = static_cast<size_t>(page + 1);
+        if (out.size() <= slot) out.resize(slot + 1);
+        out[slot].texture = page < 0 ? nullptr : m_glyphs.Page(page).get();
+        return out[slot];
+    };
     const float line = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
     for (const LaidOutGlyph& g : layout.glyphs) {
         if (!g.visible) continue;
         FontFace* drawing = FaceFor(face, g.codePoint);
         if (!drawing) {
             const float w = BoxAdvance(size), h = std::round(static_cast<float>(size) * 0.7f);
-            plain.AddBox({g.pen.x + w * 0.1f, g.pen.y - static_cast<float>(baseAscent), w * 0.8f, h}, line, color);
+            QuadBatch{meshFor(-1)}.AddBox({g.pen.x + w * 0.1f, g.pen.y - static_cast<float>(baseAscent), w * 0.8f, h},
+                                          line, color);
             continue;
         }
         const CachedGlyph& glyph = m_glyphs.Get(*drawing, g.codePoint);
         if (glyph.page < 0) continue;
-        if (pages.size() <= static_cast<size_t>(glyph.page)) pages.resize(static_cast<size_t>(glyph.page) + 1);
         // Baselines line up across faces: each picture's top is its own ascent above it.
         const float top = g.pen.y - static_cast<float>(baseAscent - glyph.ascent);
         const RectF dest{g.pen.x, top - glyph.atlasRect.height, glyph.atlasRect.width, glyph.atlasRect.height};
         const float k = 1.0f / static_cast<float>(GlyphCache::kPageSize);
         const RectF uv{glyph.atlasRect.x * k, glyph.atlasRect.y * k, glyph.atlasRect.width * k, glyph.atlasRect.height * k};
-        pages[static_cast<size_t>(glyph.page)].Add(dest, color, uv);
+        QuadBatch{meshFor(glyph.page)}.Add(dest, color, uv);
     }
     if (text.caret >= 0) {
         const Vec2 at = layout.CaretPosition(text.caret);
-        plain.Add({at.x, at.y - layout.lineHeight, std::max(2.0f, line * 1.5f), layout.lineHeight}, color);
+        QuadBatch{meshFor(-1)}.Add({at.x, at.y - layout.lineHeight, std::max(2.0f, line * 1.5f), layout.lineHeight}, color);
     }
     m_glyphs.ApplyChanges();
-    for (size_t p = 0; p < pages.size(); ++p)
-        if (!pages[p].vertices.empty())
-            renderer.DrawGeometry(m_glyphs.Page(static_cast<int>(p)).get(), pages[p].vertices, pages[p].indices);
-    if (!plain.vertices.empty()) renderer.DrawGeometry(nullptr, plain.vertices, plain.indices);
 }
 
 Vec2 TextRenderer::Measure(std::string_view text, std::string_view font, float pixelSize, float maxWidth,

@@ -2,6 +2,9 @@
 // UiRenderContext: the interface's draw context over the Renderer. Sprite handles are Sprite
 // pointers (from the SpriteLibrary look-up installed by AttachUiRendering); a vertex's uv
 // across the sprite becomes a uv inside the sprite's texture. Texts go to the TextRenderer.
+// Each graphic is its own geometry call: merging neighbours of one texture was measured to
+// slow SDL's software renderer down (about 60 to 105 ms a benchmark frame) and gave nothing
+// measurable on the OpenGL path.
 
 #include <vector>
 
