@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         qv::RegisterPlatformComponents();
         qv::RegisterHubComponents();
         qv::InstallSpriteLibraryLookup();  // interface images find their sprites from the start
+        qv::InstallTextMeasurer();
         qv::Application app(parsed.options);
         app.MakeCurrent();
         qv::Scene scene;

@@ -1,6 +1,7 @@
 #pragma once
 // ContentSizeFitter: sizes its rectangle to what the layout group on the same node needs
-// (a scrolling list's content grows with its rows). Each axis is left alone or fitted.
+// (a scrolling list's content grows with its rows), or, without one, to what its Text needs.
+// Each axis is left alone or fitted.
 
 #include "platform/scene/Component.h"
 

@@ -6,6 +6,7 @@
 #include "platform/input/Utf8.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTextMeasure.h"
 
 namespace qv {
 
@@ -39,6 +40,20 @@ UiTextDraw Text::MakeDraw(float groupAlpha) const {
     d.caret = m_caret;
     if (const RectTransform* rt = GetRectTransform()) rt->GetWorldCorners(d.corners);
     return d;
+}
+
+std::optional<Vec2> Text::PreferredSize(bool atCurrentWidth) const {
+    UiTextDraw d;
+    d.text = DisplayText();
+    d.font = m_Font;
+    d.pixelSize = static_cast<float>(m_FontSize);
+    d.alignment = m_Alignment;
+    d.wrap = atCurrentWidth && m_HorizontalOverflow == HorizontalOverflow::Wrap;
+    d.clipVertically = false;
+    d.lineSpacing = m_LineSpacing;
+    const RectTransform* rt = GetRectTransform();
+    const float width = d.wrap && rt ? rt->GetRect().width : 0;
+    return MeasureUiText(d, width);
 }
 
 void Text::Draw(UiDrawContext& context, float groupAlpha) {

@@ -6,6 +6,7 @@
 // pixels. Text that is not valid UTF-8 is logged once (per distinct text) and drawn with U+FFFD
 // in place of each bad sequence.
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -47,6 +48,9 @@ public:
     /// What the renderer is handed for this text (screen pixels; alpha already applied).
     UiTextDraw MakeDraw(float groupAlpha) const;
     void Draw(UiDrawContext& context, float groupAlpha) override;
+    /// Canvas units the text needs (wrapped at its rectangle's width when it wraps and
+    /// `atCurrentWidth`); nothing when no text measurer is installed (UiTextMeasure.h).
+    std::optional<Vec2> PreferredSize(bool atCurrentWidth = true) const;
 
 private:
     mutable std::string m_checked;  ///< the text last checked

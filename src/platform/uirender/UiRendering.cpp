@@ -9,6 +9,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiSprites.h"
+#include "platform/ui/UiTextMeasure.h"
+#include "platform/uirender/TextRenderer.h"
 #include "platform/uirender/UiRenderContext.h"
 
 namespace qv {
@@ -44,8 +46,15 @@ void InstallSpriteLibraryLookup() {
     });
 }
 
+void InstallTextMeasurer() {
+    SetUiTextMeasurer([](const UiTextDraw& text, float maxWidth) {
+        return TextRenderer::Instance().Measure(text.text, text.font, text.pixelSize, maxWidth, text.lineSpacing);
+    });
+}
+
 bool AttachUiRendering(Scene& scene) {
     InstallSpriteLibraryLookup();
+    InstallTextMeasurer();
     Renderer* renderer = Renderer::Current();
     if (!renderer) return false;
     if (auto* existing = scene.GetService<UiOverlayService>(); existing && existing->On(renderer)) return true;

@@ -16,7 +16,7 @@ struct RenderSetupOptions;
 inline constexpr int kUiOverlayOrder = 100;
 
 /// Installs the interface overlay on the current renderer (once per scene; a no-op without a
-/// renderer) and the sprite look-up. Returns whether the overlay is in place.
+/// renderer), the sprite look-up and the text measurer. Returns whether the overlay is in place.
 bool AttachUiRendering(Scene& scene);
 
 /// AttachRendering (RenderSetup.h) and then AttachUiRendering.
@@ -26,5 +26,7 @@ RenderService* AttachPlatformRendering(Scene& scene, Application& app, GameWindo
 /// The sprite look-up of interface images over the SpriteLibrary: a known name gives its sprite,
 /// an unknown one nothing (the image draws its own placeholder).
 void InstallSpriteLibraryLookup();
+/// The interface's text measurer over the TextRenderer's fonts (UiTextMeasure.h).
+void InstallTextMeasurer();
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -268,6 +269,33 @@ TEST(UiScreenTest, InvalidUtf8IsLoggedOnceAndDrawsAPlaceholder) {
     for (const auto& l : log.Lines()) lines += l.message.find("UTF-8") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
     EXPECT_GT(s.CountOtherThan({120, 440, 420, 520}, kWhite), 50) << "a placeholder per bad sequence";
+}
+
+TEST(UiScreenTest, TheCaretDrawsBeforeItsCodePoint) {
+    UiScreen s;
+    REQUIRE_RENDERING(s);
+    s.Image(s.Rect(nullptr, "Panel", {70, 380}, {400, 200}), {1, 1, 1, 1});
+    auto* text = s.Label(s.Rect(nullptr, "Field", {120, 440}, {300, 80}), "", "", 40);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    text->SetCaret(0);
+    s.Draw();
+    EXPECT_TRUE(s.HasPixelOf({118, 440, 126, 520}, kNavy)) << "a bar at the left edge of an empty field";
+    EXPECT_EQ(s.CountOtherThan({130, 440, 420, 520}, kWhite), 0) << "and nothing else";
+}
+
+TEST(UiScreenTest, AContentSizeFitterGrowsALabelWithItsWrappedText) {
+    UiScreen s;
+    REQUIRE_RENDERING(s);
+    auto* rt = s.Rect(nullptr, "Label", {120, 440}, {200, 30});
+    auto* text = s.Label(rt, "one two three four five six seven eight", "English", 24);
+    auto* fitter = rt->GetNode()->AddComponent<ContentSizeFitter>();
+    fitter->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    s.Draw(2);
+    const auto preferred = text->PreferredSize();
+    ASSERT_TRUE(preferred.has_value());
+    EXPECT_GT(rt->GetRect().height, 3 * 48.0f) << "several lines of 48 canvas units";
+    EXPECT_NEAR(rt->GetRect().height, preferred->y, 1.0f);
+    EXPECT_NEAR(rt->GetRect().width, 400, 1e-3) << "the width is left alone";
 }
 
 TEST(UiScreenTest, MeasuresTexts) {
