@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const LaunchOptions& o) { EXPECT_EQ(o.windowHeight, 400); }},
         GoodCase{"LastValueWins", {"--frames", "2", "--frames", "9"},
                  [](const LaunchOptions& o) { EXPECT_EQ(o.frames, 9); }},
+        GoodCase{"DemoUi", {"--demo-ui"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.demoUi); }},
         GoodCase{"Script", {"--script", "demo/taps.txt"},
                  [](const LaunchOptions& o) { EXPECT_EQ(o.script, std::filesystem::path("demo/taps.txt")); }},
         GoodCase{"Screenshots", {"--screenshot", "out/last.png", "--screenshot-every", "30", "shots"},
@@ -119,7 +120,7 @@ TEST(CommandLineTest, UsageListsEveryFlag) {
     const auto usage = UsageText();
     for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--cache-dir DIR",
                              "--seed N", "--window WxH", "--script FILE", "--screenshot FILE",
-                             "--screenshot-every K DIR", "--help"})
+                             "--screenshot-every K DIR", "--demo-ui", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
