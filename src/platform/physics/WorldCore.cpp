@@ -225,6 +225,7 @@ void WorldCore::RemoveCollider(Collider2D& c) {
     colliders[i] = std::move(colliders.back());
     colliders[i]->index = i;
     colliders.pop_back();
+    DeliverEventsOf(c);
 }
 
 void WorldCore::MarkDirty(ColliderRecord& rec) {

@@ -185,6 +185,8 @@ struct WorldCore {
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
     void Dispatch();
+    /// Delivers at once the queued events of a collider that leaves the world.
+    void DeliverEventsOf(const Collider2D& leaving);
 
     // ---- helpers ------------------------------------------------------------------------------
     /// Wakes the bodies touching `body` (before it or its fixtures go away, so nothing is left

@@ -179,8 +179,39 @@ void DeliverTrigger(Collider2D* a, Collider2D* b, TriggerStep what, const char* 
 }
 
 bool IsEnter(EventKind k) { return k == EventKind::CollisionEnter || k == EventKind::TriggerEnter; }
+bool IsTrigger(EventKind k) { return k == EventKind::TriggerEnter || k == EventKind::TriggerExit; }
+
+void Deliver(const PendingEvent& ev) {
+    switch (ev.kind) {
+        case EventKind::CollisionEnter: DeliverCollision(ev, true); break;
+        case EventKind::CollisionExit: DeliverCollision(ev, false); break;
+        case EventKind::TriggerEnter:
+            DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Enter, StepName(ev.kind, false));
+            break;
+        case EventKind::TriggerExit:
+            DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Exit, StepName(ev.kind, false));
+            break;
+    }
+}
 
 }  // namespace
+
+// A collider leaving the world (disabled, deactivated, destroyed) will not touch anything again,
+// and it may be freed before the next dispatch: the other sides hear its ends now, while both
+// still exist. Its own handlers hear nothing (it is disabled already).
+void WorldCore::DeliverEventsOf(const Collider2D& leaving) {
+    const uint64_t id = leaving.InstanceId();
+    std::vector<PendingEvent> now;
+    for (size_t i = 0; i < events.size();) {
+        if (events[i].key.a == id || events[i].key.b == id) {
+            now.push_back(std::move(events[i]));
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (const PendingEvent& ev : now) Deliver(ev);  // handlers may remove more colliders
+}
 
 void WorldCore::Dispatch() {
     std::vector<PendingEvent> batch;
@@ -194,7 +225,9 @@ void WorldCore::Dispatch() {
     std::map<PairKey, size_t> lastKept;
     for (size_t i = 0; i < batch.size(); ++i) {
         auto it = lastKept.find(batch[i].key);
-        if (IsEnter(batch[i].kind) && it != lastKept.end() && !IsEnter(batch[it->second].kind)) {
+        const bool resumes = it != lastKept.end() && IsEnter(batch[i].kind) && !IsEnter(batch[it->second].kind) &&
+                             IsTrigger(batch[i].kind) == IsTrigger(batch[it->second].kind);
+        if (resumes) {
             dropped[i] = dropped[it->second] = true;
             lastKept.erase(it);
             continue;
@@ -204,18 +237,8 @@ void WorldCore::Dispatch() {
     std::set<PairKey> enteredNow;
     for (size_t i = 0; i < batch.size(); ++i) {
         if (dropped[i]) continue;
-        const PendingEvent& ev = batch[i];
-        switch (ev.kind) {
-            case EventKind::CollisionEnter: DeliverCollision(ev, true); break;
-            case EventKind::CollisionExit: DeliverCollision(ev, false); break;
-            case EventKind::TriggerEnter:
-                enteredNow.insert(ev.key);
-                DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Enter, StepName(ev.kind, false));
-                break;
-            case EventKind::TriggerExit:
-                DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Exit, StepName(ev.kind, false));
-                break;
-        }
+        if (batch[i].kind == EventKind::TriggerEnter) enteredNow.insert(batch[i].key);
+        Deliver(batch[i]);
     }
     // Stay for every trigger pair still overlapping; handlers may end pairs, so take a copy.
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;

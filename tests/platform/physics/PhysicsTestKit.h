@@ -55,7 +55,7 @@ public:
     std::string label = "log";
     std::vector<std::string>* sink = nullptr;  ///< shared list; own list when null
     std::vector<std::string> events;
-    std::vector<Collision2D> enters, exits;
+    std::vector<Collision2D> enters, exits;  ///< their pointers are only good while the objects live
     std::vector<std::string> otherTags;  ///< BodyTag of the other side, per event
     bool recordStays = true;
 
