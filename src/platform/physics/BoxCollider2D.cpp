@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/physics/PhysicsText.h"
+
 namespace qv {
 
 void BoxCollider2D::SetSize(Vec2 size) {
@@ -17,7 +19,7 @@ void BoxCollider2D::BuildPieces(std::vector<ConvexPiece>& pieces, std::string& p
         return;
     }
     if (!(h.x > 0) || !(h.y > 0)) {
-        problem = "its size (" + std::to_string(m_Size.x) + ", " + std::to_string(m_Size.y) + ") has no area";
+        problem = "its size " + Num(m_Size) + " has no area";
         return;
     }
     pieces.push_back({{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});

@@ -5,6 +5,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsText.h"
 #include "platform/physics/WorldCore.h"
 #include "platform/scene/Scene.h"
 
@@ -30,8 +31,8 @@ Vec2 PhysicsWorld::Gravity() const { return FromB2(m_core->world.GetGravity()); 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
     if (!physics_detail::Finite(gravity) || std::fabs(gravity.x) > physics_detail::kMaxSpeed ||
         std::fabs(gravity.y) > physics_detail::kMaxSpeed) {
-        Log::Error("PhysicsWorld.SetGravity: (" + std::to_string(gravity.x) + ", " + std::to_string(gravity.y) +
-                   ") is not a usable gravity; it stays as it was");
+        Log::Error("PhysicsWorld.SetGravity: " + Num(gravity) +
+                   " is not a usable gravity; it stays as it was");
         return;
     }
     m_core->world.SetGravity(ToB2(gravity));
@@ -223,7 +224,7 @@ void PhysicsWorld::StepPhysics(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || dt > 1.0f) {
         if (!m_reportedBadStep) {
             m_reportedBadStep = true;
-            Log::Error("PhysicsWorld.StepPhysics: a step of " + std::to_string(dt) +
+            Log::Error("PhysicsWorld.StepPhysics: a step of " + Num(dt) +
                        " s is not usable (0 to 1 s); the world waits for a usable one");
         }
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsText.h"
 #include "platform/physics/WorldCore.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +17,6 @@ namespace {
 
 bool FiniteBelow(float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 
-std::string Text(Vec2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
 
 std::string Where(const Component& c) { return c.GetNode() ? "'" + c.GetNode()->Path() + "'" : "(no node)"; }
 
@@ -49,8 +49,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 
 void Rigidbody2D::SetMass(float mass) {
     if (!(mass > 0) || !FiniteBelow(mass, 1e9f)) {
-        Report(kBadMass, "Rigidbody2D.SetMass: " + Where(*this) + ": a mass of " + std::to_string(mass) +
-                             " is not usable (positive and finite); it stays " + std::to_string(m_Mass));
+        Report(kBadMass, "Rigidbody2D.SetMass: " + Where(*this) + ": a mass of " + Num(mass) +
+                             " is not usable (positive and finite); it stays " + Num(m_Mass));
         return;
     }
     m_Mass = mass;
@@ -64,8 +64,8 @@ void Rigidbody2D::SetUseAutoMass(bool autoMass) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     if (!FiniteBelow(scale, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetGravityScale: " + Where(*this) + ": " + std::to_string(scale) +
-                                " is not a usable gravity scale; it stays " + std::to_string(m_GravityScale));
+        Report(kBadSetting, "Rigidbody2D.SetGravityScale: " + Where(*this) + ": " + Num(scale) +
+                                " is not a usable gravity scale; it stays " + Num(m_GravityScale));
         return;
     }
     m_GravityScale = scale;
@@ -74,8 +74,8 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetLinearDrag(float drag) {
     if (!FiniteBelow(drag, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetLinearDrag: " + Where(*this) + ": " + std::to_string(drag) +
-                                " is not a usable drag; it stays " + std::to_string(m_LinearDrag));
+        Report(kBadSetting, "Rigidbody2D.SetLinearDrag: " + Where(*this) + ": " + Num(drag) +
+                                " is not a usable drag; it stays " + Num(m_LinearDrag));
         return;
     }
     m_LinearDrag = drag;
@@ -84,8 +84,8 @@ void Rigidbody2D::SetLinearDrag(float drag) {
 
 void Rigidbody2D::SetAngularDrag(float drag) {
     if (!FiniteBelow(drag, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetAngularDrag: " + Where(*this) + ": " + std::to_string(drag) +
-                                " is not a usable drag; it stays " + std::to_string(m_AngularDrag));
+        Report(kBadSetting, "Rigidbody2D.SetAngularDrag: " + Where(*this) + ": " + Num(drag) +
+                                " is not a usable drag; it stays " + Num(m_AngularDrag));
         return;
     }
     m_AngularDrag = drag;
@@ -113,7 +113,7 @@ Vec2 Rigidbody2D::Velocity() const { return m_record ? FromB2(m_record->body->Ge
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (!Finite(velocity) || velocity.Length() > kMaxSpeed) {
-        Report(kBadVelocity, "Rigidbody2D.SetVelocity: " + Where(*this) + ": " + Text(velocity) +
+        Report(kBadVelocity, "Rigidbody2D.SetVelocity: " + Where(*this) + ": " + Num(velocity) +
                                  " is not a usable velocity; it was left unchanged");
         return;
     }
@@ -132,7 +132,7 @@ float Rigidbody2D::AngularVelocity() const {
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!FiniteBelow(degreesPerSecond, kMaxSpeed * kRadToDeg)) {
         Report(kBadVelocity, "Rigidbody2D.SetAngularVelocity: " + Where(*this) + ": " +
-                                 std::to_string(degreesPerSecond) + " is not a usable angular velocity; it was left unchanged");
+                                 Num(degreesPerSecond) + " is not a usable angular velocity; it was left unchanged");
         return;
     }
     if (m_record && (m_record->frozen || m_record->body->IsFixedRotation())) return;
@@ -167,7 +167,7 @@ float Rigidbody2D::Rotation() const {
 
 void Rigidbody2D::SetPosition(Vec2 position) {
     if (!Usable(position)) {
-        Report(kBadPose, "Rigidbody2D.SetPosition: " + Where(*this) + ": " + Text(position) +
+        Report(kBadPose, "Rigidbody2D.SetPosition: " + Where(*this) + ": " + Num(position) +
                              " is not a usable position; the body stays where it is");
         return;
     }
@@ -180,7 +180,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
 
 void Rigidbody2D::SetRotation(float degrees) {
     if (!FiniteBelow(degrees, 1e7f)) {
-        Report(kBadPose, "Rigidbody2D.SetRotation: " + Where(*this) + ": " + std::to_string(degrees) +
+        Report(kBadPose, "Rigidbody2D.SetRotation: " + Where(*this) + ": " + Num(degrees) +
                              " is not a usable rotation; the body keeps its angle");
         return;
     }
@@ -197,7 +197,7 @@ Vec2 Rigidbody2D::WorldCenterOfMass() const {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!Finite(force) || force.Length() > kMaxSpeed * 1e3f) {
-        Report(kBadForce, "Rigidbody2D.AddForce: " + Where(*this) + ": " + Text(force) +
+        Report(kBadForce, "Rigidbody2D.AddForce: " + Where(*this) + ": " + Num(force) +
                               " is not a usable force; it was ignored");
         return;
     }
@@ -212,7 +212,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!FiniteBelow(torque, kMaxSpeed * 1e3f)) {
-        Report(kBadForce, "Rigidbody2D.AddTorque: " + Where(*this) + ": " + std::to_string(torque) +
+        Report(kBadForce, "Rigidbody2D.AddTorque: " + Where(*this) + ": " + Num(torque) +
                               " is not a usable torque; it was ignored");
         return;
     }

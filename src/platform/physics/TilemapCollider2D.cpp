@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/PhysicsText.h"
+
 namespace qv {
 
 namespace {
@@ -61,7 +63,7 @@ void TilemapCollider2D::BuildPieces(std::vector<ConvexPiece>& pieces, std::strin
     const Vec2 c = m_CellSize;
     const Vec2 o = Offset();
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !(c.x > 0) || !(c.y > 0)) {
-        problem = "its cell size (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") is not usable";
+        problem = "its cell size " + Num(c) + " is not usable";
         return;
     }
     if (!std::isfinite(o.x) || !std::isfinite(o.y)) {

@@ -115,7 +115,7 @@ void WorldCore::RemoveBodyRecord(BodyRecord& rec) {
 void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     Rigidbody2D& rb = *rec.rigidbody;
     b2Body* b = rec.body;
-    const std::string where = "Rigidbody2D: '" + rec.node->Path() + "': ";
+    const std::string where = "Rigidbody2D.ApplySettings: '" + rec.node->Path() + "': ";
     b2BodyType type = b2_dynamicBody;
     switch (rb.m_BodyType) {
         case RigidbodyType2D::Dynamic: type = b2_dynamicBody; break;
@@ -265,7 +265,7 @@ BodyRecord* WorldCore::MakeStaticBody(ColliderRecord& c) {
         def.angle = degrees * kDegToRad;
     } else {
         ReportOnce(rec.reported, kBadPose,
-                   c.collider->TypeName() + ": '" + rec.node->Path() +
+                   c.collider->TypeName() + ".OnEnable: '" + rec.node->Path() +
                        "' stands at a position or rotation that is not a usable number; its shape is placed at the origin");
     }
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
@@ -377,7 +377,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         else if (hulls.empty())
             problem = "its shape has no area at the node's scale";
     }
-    const std::string where = c.TypeName() + ": '" + rec.node->Path() + "': ";
+    const std::string where = c.TypeName() + ".BuildShape: '" + rec.node->Path() + "': ";
     if (!problem.empty()) {
         if (c.m_lastProblem != problem) {
             c.m_lastProblem = problem;

@@ -5,6 +5,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/PhysicsText.h"
 #include "platform/physics/WorldCore.h"
 #include "platform/scene/Node.h"
 
@@ -13,7 +14,7 @@ namespace qv::physics_detail {
 namespace {
 
 std::string Describe(Vec2 p, float degrees) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") at " + std::to_string(degrees) + " degrees";
+    return Num(p) + " at " + Num(degrees) + " degrees";
 }
 
 }  // namespace
@@ -50,9 +51,9 @@ void WorldCore::CheckBody(BodyRecord& rec) {
                                     ", which is not a usable pose; the body stays at " +
                                     Describe(FromB2(p), b->GetAngle() * kRadToDeg);
         if (rec.rigidbody)
-            rec.rigidbody->Report(kBadPose, "Rigidbody2D: " + message);
+            rec.rigidbody->Report(kBadPose, "Rigidbody2D.Teleport: " + message);
         else
-            ReportOnce(rec.reported, kBadPose, rec.owner->TypeName() + ": " + message);
+            ReportOnce(rec.reported, kBadPose, rec.owner->TypeName() + ".Teleport: " + message);
         Teleport(rec, p, b->GetAngle());  // puts the node back where the body is
         return;
     }
