@@ -42,10 +42,11 @@ bool DragRecognizer::IsDragging(int finger) const {
     return false;
 }
 
-void DragRecognizer::Update() {
+void DragRecognizer::RecognizeFrame() {
     Scene* scene = GetScene();
     Input* input = scene ? Input::Of(*scene) : nullptr;
-    if (!input) return;
+    if (!input || !IsActiveAndEnabled() || input->FrameNumber() == m_lastFrame) return;
+    m_lastFrame = input->FrameNumber();
     // A copy: a handler may feed the input or disable this recogniser while we walk.
     const std::vector<PointerEvent> events = input->PointerEvents();
     for (const PointerEvent& e : events) {

@@ -8,15 +8,17 @@
 // Updated for any last movement). A finger that lifts without passing the tolerance makes no
 // drag at all (a tap).
 //
-// Ends are delivered in the late-update step, after every component's Update of the frame, so
-// a finger-up handler still sees the drag live when its finger lifts and can tell a tap from
-// the end of a drag, whatever the order of the components on the recogniser's node.
+// A finger-up handler must see the drag still live when its finger lifts, to tell a tap from
+// the end of a drag, whatever the order of the components on the node: so a frame's pointers
+// are read once, by the recogniser's Update or by a FingerUpDetector on the same node asking
+// first (RecognizeFrame), and ends are delivered in the late-update step, after every Update.
 //
 // Each event goes to the handlers on the selection (FingerGestures.h), then to the listener.
 // Disabling the recogniser ends its drags at once, as canceled ends.
 //
 // The raycaster is the one set, else the ScreenRaycaster on this node.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,8 +46,12 @@ public:
     /// True while the finger has a drag under way (started, not yet delivered as ended).
     bool IsDragging(int finger) const;
 
+    /// Reads this frame's pointers and sends the starts and updates they make; later calls in
+    /// the same frame do nothing. Update calls it.
+    void RecognizeFrame();
+
     void Awake() override;
-    void Update() override;
+    void Update() override { RecognizeFrame(); }
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -72,6 +78,7 @@ private:
 
     std::vector<Press> m_presses;
     std::vector<DragGesture> m_pendingEnds;
+    uint64_t m_lastFrame = 0;  ///< Input's frame number last read (frames count from 1)
 };
 
 }  // namespace qv

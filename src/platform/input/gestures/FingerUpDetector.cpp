@@ -1,6 +1,7 @@
 #include "platform/input/gestures/FingerUpDetector.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/gestures/DragRecognizer.h"
 #include "platform/input/gestures/FingerGestures.h"
 #include "platform/input/gestures/ScreenRaycaster.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +18,8 @@ void FingerUpDetector::Update() {
     Scene* scene = GetScene();
     Input* input = scene ? Input::Of(*scene) : nullptr;
     if (!input) return;
+    for (DragRecognizer* drag : GetNode()->GetComponents<DragRecognizer>()) drag->RecognizeFrame();
+    if (!IsActiveAndEnabled()) return;
     // A copy: a handler may feed the input or disable this detector while we walk.
     const std::vector<PointerEvent> events = input->PointerEvents();
     for (const PointerEvent& e : events) {

@@ -7,7 +7,9 @@
 // goes to the handlers on the selection (FingerGestures.h) and to the listener. An up that no
 // finger made (the window lost focus) raises nothing: it is no tap.
 //
-// Events are raised in the Update step of the frame the finger lifts.
+// Events are raised in the Update step of the frame the finger lifts, after the drags of that
+// frame: a DragRecognizer on the same node reads the frame first (DragRecognizer.h), so a
+// handler sees a drag that started in the very frame its finger lifted as live.
 //
 // The raycaster is the one set, else the ScreenRaycaster on this node.
 

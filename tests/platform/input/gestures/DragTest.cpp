@@ -130,6 +130,26 @@ TEST_F(DragTest, FingerUpComesWhileTheDragIsStillLive) {
     EXPECT_TRUE(a->dragLiveAtUp[0]);
 }
 
+TEST_F(DragTest, ADragStartingAsTheFingerLiftsIsLiveForTheFingerUpInEitherComponentOrder) {
+    // The finger passes the tolerance and lifts within one frame; on this node the finger-up
+    // detector comes before the recogniser.
+    field->SetActive(false);
+    Node* other = h.GetScene().CreateNode("OtherField");
+    other->AddComponent<ScreenRaycaster>()->SetIgnoreLayerMask(kIgnoreBelowTouch);
+    other->AddComponent<FingerUpDetector>();
+    auto* recognizer = other->AddComponent<DragRecognizer>();
+    GestureLog* a = AddTouch("A", {0, 0});
+    a->recognizer = recognizer;
+    h.PointerDown(ScreenOf({0, 0}));
+    h.StepFrames(1);
+    h.PointerMove(ScreenOf({0.3f, 0}));
+    h.PointerUp(ScreenOf({0.3f, 0}));
+    h.StepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.Started#0", "A.FingerUp#0", "A.Ended#0"}));
+    ASSERT_EQ(a->dragLiveAtUp.size(), 1u);
+    EXPECT_TRUE(a->dragLiveAtUp[0]);
+}
+
 TEST_F(DragTest, TwoFingersKeepTheirOwnGestures) {
     GestureLog* a = AddTouch("A", {-2, 0});
     GestureLog* b = AddTouch("B", {2, 0});
