@@ -1,9 +1,12 @@
 #include "platform/input/InputComponents.h"
 
+#include "platform/input/gestures/GestureComponents.h"
+
 namespace qv {
 
 void RegisterInputComponents() {
-    // No component types yet: pointers reach components through the interface's EventSystem.
+    // Pointers reach interface components through the EventSystem; world nodes through gestures.
+    RegisterGestureComponents();
 }
 
 }  // namespace qv

@@ -1,0 +1,121 @@
+#pragma once
+// PhysicsWorld: the 2D physics of one scene, a frame service on Box2D 2.4.
+//
+// Sections: access | settings | layers | queries | frame steps | statistics
+//
+// The frame calls StepPhysics once per fixed step (0.02 s of simulation time), after the
+// components' FixedUpdate, and DispatchPhysicsEvents right after it. One step:
+//   1. sync: colliders join their bodies, changed shapes are rebuilt, and every body whose node
+//      (or an ancestor) was moved, turned or re-parented since the last step is teleported there;
+//   2. the world is advanced in SubSteps() equal Box2D steps (components and events still see
+//      one step);
+//   3. every awake body writes its pose back into its node (world space kept).
+// Contacts are recorded inside Box2D's callbacks and delivered by DispatchPhysicsEvents (see
+// Collision2D.h). Nothing changes the Box2D world inside its step: bodies and fixtures are
+// created and destroyed only from component steps, event handlers and the sync, all of which
+// run outside it.
+//
+// World units are Box2D metres. Gravity (0, -9.81). Sleeping is on.
+//
+// Main thread only, like the scene.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/FrameService.h"
+#include "platform/scene/Math.h"
+
+namespace qv {
+
+class Scene;
+class Collider2D;
+namespace physics_detail {
+struct WorldCore;
+}
+
+class PhysicsWorld : public FrameService {
+public:
+    /// Sub-steps per fixed step and the solver iterations of each, chosen by measuring the
+    /// stacking tests (tests/platform/physics/StabilityTest.cpp) over many drop heights and
+    /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
+    /// 40 mixed blocks (arches included) comes to rest and stays still. Fewer iterations let
+    /// towers resting on several pieces sway; more sub-steps cost more than they gained.
+    static constexpr int kDefaultSubSteps = 6;
+    static constexpr int kDefaultVelocityIterations = 20;
+    static constexpr int kDefaultPositionIterations = 3;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- access -------------------------------------------------------------------------------
+    /// The scene's world, added as a frame service the first time it is asked for. Ask for it
+    /// once while setting a scene up: adding a service while the frame walks the services (from
+    /// an input handler, say) is not safe.
+    static PhysicsWorld& Of(Scene& scene);
+
+    // ---- settings -----------------------------------------------------------------------------
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 gravity);
+    int SubSteps() const { return m_subSteps; }
+    /// Clamped to 1..32.
+    void SetSubSteps(int count);
+    int VelocityIterations() const { return m_velocityIterations; }
+    int PositionIterations() const { return m_positionIterations; }
+    /// Iterations of each sub-step; clamped to 1..50.
+    void SetIterations(int velocityIterations, int positionIterations);
+    /// Whether queries see trigger colliders (on by default: touch areas are triggers).
+    bool QueriesHitTriggers() const { return m_queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
+
+    // ---- layers -------------------------------------------------------------------------------
+    /// Whether colliders on layers a and b touch (both orders). Every pair touches at first.
+    /// A layer outside 0..31 is refused with a log line.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool GetLayerCollision(int a, int b) const;
+    /// The layers that `layer` touches, as a mask.
+    uint32_t CollisionMask(int layer) const;
+
+    // ---- queries (they sync first, so moves made this frame are seen) ------------------------
+    /// A collider whose shape contains the point, or null; the oldest collider when several do.
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+    /// Every collider containing the point, oldest first.
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
+    /// Every collider overlapping a box of `size` centred at `center` turned by `angle` degrees,
+    /// oldest first.
+    std::vector<Collider2D*> OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t layerMask = kAllLayers);
+    /// The nearest collider along the ray within `distance` (a collider containing the origin
+    /// is not hit). No hit for a zero direction or a distance that is not positive.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = kAllLayers);
+    /// Every collider along the ray, nearest first, one hit per collider.
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                         uint32_t layerMask = kAllLayers);
+
+    // ---- frame steps --------------------------------------------------------------------------
+    /// Brings the Box2D world up to date with the scene (colliders, shapes, moved nodes).
+    void SyncTransforms();
+    void StepPhysics(float dt) override;
+    void DispatchPhysicsEvents() override;
+
+    // ---- statistics ---------------------------------------------------------------------------
+    int BodyCount() const;     ///< Box2D bodies, static collider bodies included
+    int ContactCount() const;  ///< Box2D contacts (touching or not)
+    int AwakeBodyCount() const;
+    uint64_t StepCount() const;
+
+    /// The internal state, for the physics components (defined in WorldCore.h).
+    physics_detail::WorldCore& Core() { return *m_core; }
+
+private:
+    std::unique_ptr<physics_detail::WorldCore> m_core;
+    int m_subSteps = kDefaultSubSteps;
+    int m_velocityIterations = kDefaultVelocityIterations;
+    int m_positionIterations = kDefaultPositionIterations;
+    bool m_queriesHitTriggers = true;
+    bool m_reportedBadStep = false;
+};
+
+}  // namespace qv

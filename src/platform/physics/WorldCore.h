@@ -1,0 +1,234 @@
+#pragma once
+// WorldCore: the Box2D side of a PhysicsWorld, shared by the physics components' sources.
+// Internal to src/platform/physics (it includes Box2D).
+//
+// Records: a BodyRecord per Box2D body (one per enabled Rigidbody2D, plus one static body per
+// collider that has no rigid body above it) and a ColliderRecord per enabled collider. The
+// records hold what the world needs to notice scene changes without notifications from the
+// scene: a TransformWatch of the body's node path, and of each child collider's path up to its
+// body.
+
+#include <box2d/box2d.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/TransformWatch.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Object.h"
+
+namespace qv {
+
+class Collider2D;
+class Node;
+class Rigidbody2D;
+
+namespace physics_detail {
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// Larger coordinates, sizes and speeds are refused: float precision is gone there and the
+/// solver's limits (2 units of travel per step) make them meaningless anyway.
+inline constexpr float kMaxCoordinate = 1.0e5f;
+inline constexpr float kMaxSpeed = 1.0e5f;
+/// A frozen body is this much heavier than its mass: nothing it touches can move it.
+inline constexpr float kFrozenMassFactor = 1.0e6f;
+/// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
+inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
+/// A body at rest moves less than this over a whole sleep window: Box2D's own sleep tolerances
+/// (1 cm/s, 2 degrees/s) applied to the net motion over its time to sleep (0.5 s).
+inline constexpr float kRestDistance = b2_linearSleepTolerance * b2_timeToSleep;
+inline constexpr float kRestAngle = b2_angularSleepTolerance * b2_timeToSleep;
+
+bool Finite(Vec2 v);
+bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate
+
+struct ColliderRecord;
+
+struct BodyRecord {
+    b2Body* body = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  ///< null: the static body of `owner`
+    Collider2D* owner = nullptr;
+    Node* node = nullptr;              ///< the node whose pose the body takes
+    TransformWatch watch;              ///< node up to the root
+    std::vector<ColliderRecord*> colliders;
+    size_t index = 0;                  ///< in WorldCore::bodies
+    int depth = 0;                     ///< ancestors of the node
+    bool nested = false;               ///< another rigid body sits above this one
+    bool frozen = false;               ///< constraints freeze all
+    b2Vec2 frozenPosition{0, 0};
+    float frozenAngle = 0;
+    uint32_t reported = 0;             ///< pose problems logged (static bodies)
+    // Rest tracking (see WorldCore::SettleResting).
+    b2Vec2 restPosition{0, 0};         ///< where the current rest window began
+    float restAngle = 0;
+    float restTime = 0;                ///< seconds the body has stayed within the rest limits
+    uint64_t lastAwakeStep = ~0ull;    ///< the last step it was seen awake (none yet)
+    uint64_t restVisit = 0;
+};
+
+struct ColliderRecord {
+    Collider2D* collider = nullptr;
+    Node* node = nullptr;
+    BodyRecord* body = nullptr;
+    std::vector<b2Fixture*> fixtures;
+    std::vector<int> vertexCounts;     ///< of each fixture's polygon, for in-place updates
+    TransformWatch watch;              ///< collider node up to the body's node
+    Affine2 relative;                  ///< collider node space -> body space of the fixtures
+    int layer = 0;
+    size_t index = 0;                  ///< in WorldCore::colliders
+    bool needsAttach = true;           ///< find its body again
+    bool needsShape = false;           ///< rebuild the pieces (in place when they still fit)
+    bool needsRecreate = false;        ///< destroy and create the fixtures (trigger flag changed)
+    bool needsMaterial = false;        ///< friction, bounciness, density
+    bool queued = false;               ///< in WorldCore::dirty
+};
+
+/// Two colliders in contact; ids are the colliders' instance ids, a < b.
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct ContactInfo {
+    int count = 0;
+    Vec2 points[2];
+    Vec2 normal;            ///< from collider a towards collider b
+    Vec2 relativeVelocity;  ///< b's velocity minus a's
+};
+
+struct PairState {
+    int touching = 0;  ///< Box2D contacts (fixture pairs) of the two colliders that touch
+    bool trigger = false;
+    Ref<Collider2D> a, b;
+    ContactInfo info;  ///< recorded when the pair began
+};
+
+enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+
+struct PendingEvent {
+    PairKey key;
+    EventKind kind = EventKind::CollisionEnter;
+    uint64_t phase = 0;  ///< sub-step counter when it happened
+    uint64_t order = 0;  ///< arrival, for a stable sort
+    Ref<Collider2D> a, b;
+    Ref<Rigidbody2D> bodyA, bodyB;
+    ContactInfo info;
+};
+
+/// Box2D listener and filter: records contacts, never calls game code.
+class ContactRecorder : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit ContactRecorder(struct WorldCore& core) : m_core(core) {}
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    struct WorldCore& m_core;
+};
+
+struct WorldCore {
+    WorldCore();
+    ~WorldCore();
+
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    ContactRecorder recorder{*this};
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<ColliderRecord*> dirty;
+    bool bodiesUnsorted = false;     ///< re-sort by depth before writing back
+    uint32_t layerMatrix[kLayerCount];
+    std::map<PairKey, PairState> collisionPairs;
+    std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
+    int frozenCount = 0;                        ///< bodies with constraints freeze all
+    std::vector<PendingEvent> events;
+    uint64_t phase = 0;
+    uint64_t eventOrder = 0;
+    uint64_t steps = 0;
+    uint64_t restStamp = 0;
+    std::vector<BodyRecord*> resting;  ///< scratch: bodies at rest this step
+
+    // ---- bodies (Rigidbody2D) -----------------------------------------------------------------
+    BodyRecord* AddRigidbody(Rigidbody2D& rb);
+    void RemoveRigidbody(Rigidbody2D& rb);
+    /// Mass, constraints and the settings of the component, onto its body.
+    void ApplyBodySettings(BodyRecord& rec);
+    void ApplyMass(BodyRecord& rec);
+    /// Moves the body (and writes the node) at once.
+    void Teleport(BodyRecord& rec, b2Vec2 position, float angle);
+
+    // ---- colliders ----------------------------------------------------------------------------
+    ColliderRecord* AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void MarkDirty(ColliderRecord& rec);
+    /// Marks every enabled collider at or below `node` for re-attachment.
+    void MarkSubtreeForAttach(Node& node);
+
+    // ---- sync (WorldSync.cpp) -----------------------------------------------------------------
+    void Sync();
+    void WriteBack();
+    void HoldFrozenBodies();
+    /// Puts to sleep every island whose bodies have all stayed at rest for the sleep time.
+    void SettleResting(float dt);
+    /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
+    static void ResetRest(BodyRecord& rec);
+    /// Wakes a moving body on purpose (a static one stays as it is).
+    static void Wake(BodyRecord& rec);
+
+    // ---- events (WorldEvents.cpp) -------------------------------------------------------------
+    void OnBegin(b2Contact* contact);
+    void OnEnd(b2Contact* contact);
+    void Dispatch();
+    /// Delivers at once the queued events of a collider that leaves the world.
+    void DeliverEventsOf(const Collider2D& leaving);
+
+    // ---- helpers ------------------------------------------------------------------------------
+    /// Wakes the bodies touching `body` (before it or its fixtures go away, so nothing is left
+    /// hanging in the air asleep).
+    void WakeTouching(b2Body* body);
+    /// Wakes dynamic bodies whose shapes' boxes overlap the fixtures of a static body.
+    void WakeOverlapping(b2Body* body);
+    void DestroyFixtures(ColliderRecord& rec);
+    void Detach(ColliderRecord& rec);
+    void DestroyBody(BodyRecord& rec);
+    Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    static ColliderRecord* RecordOf(const Collider2D& c);
+
+private:
+    void Attach(ColliderRecord& rec);
+    void BuildShape(ColliderRecord& rec, bool allowInPlace);
+    void UpdateMaterial(ColliderRecord& rec);
+    void CheckBody(BodyRecord& rec);
+    void CheckCollider(ColliderRecord& rec);
+    void ProcessDirty();
+    BodyRecord* MakeStaticBody(ColliderRecord& rec);
+    void RemoveBodyRecord(BodyRecord& rec);
+    void SortBodies();
+};
+
+/// The Collider2D behind a fixture.
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+/// Logs a problem of `kind` (a bit) once per owner.
+void ReportOnce(uint32_t& reported, uint32_t kind, const std::string& message);
+
+/// Problem kinds (bits of the `reported` masks).
+enum Problem : uint32_t {
+    kBadPose = 1u << 0,
+    kBadVelocity = 1u << 1,
+    kBadMass = 1u << 2,
+    kBadSetting = 1u << 3,
+    kBadForce = 1u << 4,
+    kBadShape = 1u << 5,
+};
+
+}  // namespace physics_detail
+}  // namespace qv
