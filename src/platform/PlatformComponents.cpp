@@ -3,6 +3,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/input/InputComponents.h"
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 
@@ -14,7 +15,7 @@ void RegisterPlatformComponents() {
     RegisterInputComponents();
     RegisterAudioComponents();
     RegisterAnimComponents();
-    // Physics registers here too once its module is in: RegisterPhysicsComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace qv
