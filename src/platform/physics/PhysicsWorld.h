@@ -67,6 +67,9 @@ public:
     int PositionIterations() const { return m_positionIterations; }
     /// Iterations of each sub-step; clamped to 1..50.
     void SetIterations(int velocityIterations, int positionIterations);
+    /// Whether resting bodies fall asleep (on by default).
+    bool AllowSleeping() const;
+    void SetAllowSleeping(bool allow);
     /// Whether queries see trigger colliders (on by default: touch areas are triggers).
     bool QueriesHitTriggers() const { return m_queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }

@@ -172,10 +172,10 @@ struct WorldCore {
 
     // ---- sync (WorldSync.cpp) -----------------------------------------------------------------
     void Sync();
-    void WriteBack();
+    /// After the sub-steps: awake bodies' poses into their nodes (world space kept), then every
+    /// island whose bodies all stayed at rest for the time to sleep goes to sleep.
+    void AfterStep(float dt);
     void HoldFrozenBodies();
-    /// Puts to sleep every island whose bodies have all stayed at rest for the sleep time.
-    void SettleResting(float dt);
     /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
     static void ResetRest(BodyRecord& rec);
     /// Wakes a moving body on purpose (a static one stays as it is).
@@ -210,6 +210,8 @@ private:
     BodyRecord* MakeStaticBody(ColliderRecord& rec);
     void RemoveBodyRecord(BodyRecord& rec);
     void SortBodies();
+    void TrackRest(BodyRecord& rec, float dt);
+    void SleepRestingIslands();
 };
 
 /// The Collider2D behind a fixture.
