@@ -27,6 +27,13 @@ void Rigidbody2D::Report(uint32_t kind, const std::string& message) { ReportOnce
 void Rigidbody2D::OnEnable() {
     Scene* scene = GetScene();
     if (!scene) return;
+    for (Rigidbody2D* other : GetNode()->GetComponents<Rigidbody2D>()) {
+        if (other != this && other->m_record) {
+            Report(kBadSetting, "Rigidbody2D.OnEnable: " + Where(*this) +
+                                    " already has a rigid body; a node moves with one body only, this one is left out");
+            return;
+        }
+    }
     m_world = &PhysicsWorld::Of(*scene);
     m_world->Core().AddRigidbody(*this);
 }

@@ -32,14 +32,11 @@ WorldCore::WorldCore() {
     world.SetAutoClearForces(false);
 }
 
-// The b2World frees its bodies itself; the components have already left (the scene tears its
-// nodes down before it drops its services).
+// The b2World frees its bodies itself. The components have already left (the scene disables
+// every component before it drops its services), so no record is left to point anywhere.
 WorldCore::~WorldCore() {
     world.SetContactListener(nullptr);
     world.SetContactFilter(nullptr);
-    for (auto& c : colliders) c->collider->m_record = nullptr;
-    for (auto& b : bodies)
-        if (b->rigidbody) b->rigidbody->m_record = nullptr;
 }
 
 // ---- bodies --------------------------------------------------------------------------------
@@ -86,17 +83,21 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     if (!rec) return;
     rb.m_velocity = FromB2(rec->body->GetLinearVelocity());
     rb.m_angularVelocity = rec->body->GetAngularVelocity() * kRadToDeg;
+    // The body goes first, while its colliders still name it: the ends it records say which
+    // body they belonged to. The colliders then look for a body again (or become static).
+    WakeTouching(rec->body);
+    world.DestroyBody(rec->body);
+    rec->body = nullptr;
     for (ColliderRecord* c : rec->colliders) {
-        c->fixtures.clear();  // they go with the body
+        c->fixtures.clear();  // they went with the body
         c->vertexCounts.clear();
         c->body = nullptr;
         c->needsAttach = true;
         MarkDirty(*c);
     }
-    rec->colliders.clear();
     if (rec->frozen) --frozenCount;
     rb.m_record = nullptr;
-    DestroyBody(*rec);
+    RemoveBodyRecord(*rec);
 }
 
 void WorldCore::DestroyBody(BodyRecord& rec) {
