@@ -7,6 +7,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsText.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Node.h"
 
@@ -116,14 +117,14 @@ void WorldCore::RemoveBodyRecord(BodyRecord& rec) {
 void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     Rigidbody2D& rb = *rec.rigidbody;
     b2Body* b = rec.body;
-    const std::string where = "Rigidbody2D.ApplySettings: '" + rec.node->Path() + "': ";
+    auto where = [&] { return "Rigidbody2D.ApplySettings: '" + rec.node->Path() + "': "; };
     b2BodyType type = b2_dynamicBody;
     switch (rb.m_BodyType) {
         case RigidbodyType2D::Dynamic: type = b2_dynamicBody; break;
         case RigidbodyType2D::Kinematic: type = b2_kinematicBody; break;
         case RigidbodyType2D::Static: type = b2_staticBody; break;
         default:
-            rb.Report(kBadSetting, where + "unknown body type " + std::to_string(static_cast<int>(rb.m_BodyType)) +
+            rb.Report(kBadBodyType, where() + "unknown body type " + std::to_string(static_cast<int>(rb.m_BodyType)) +
                                        "; simulated as dynamic");
             rb.m_BodyType = RigidbodyType2D::Dynamic;
     }
@@ -134,7 +135,7 @@ void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     RigidbodyConstraints2D constraints = rb.m_Constraints;
     if (constraints != RigidbodyConstraints2D::None && constraints != RigidbodyConstraints2D::FreezeRotation &&
         constraints != RigidbodyConstraints2D::FreezeAll) {
-        rb.Report(kBadSetting, where + "constraints " + std::to_string(static_cast<int>(constraints)) +
+        rb.Report(kBadConstraints, where() + "constraints " + std::to_string(static_cast<int>(constraints)) +
                                    " are not supported (none, freeze rotation, freeze all); none are applied");
         constraints = rb.m_Constraints = RigidbodyConstraints2D::None;
     }
@@ -151,9 +152,19 @@ void WorldCore::ApplyBodySettings(BodyRecord& rec) {
         --frozenCount;
     }
     rec.frozen = freezeAll;
+    // Settings read from a template have not been through the setters' checks.
+    auto usable = [&](float& value, float lo, float hi, float fallback, uint32_t kind, const char* what) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        rb.Report(kind, where() + what + " " + Num(value) + " is not usable; " + Num(fallback) + " is used");
+        value = fallback;
+    };
+    usable(rb.m_GravityScale, -1e6f, 1e6f, 1, kBadGravityScale, "gravity scale");
+    usable(rb.m_LinearDrag, 0, 1e6f, 0, kBadLinearDrag, "linear drag");
+    usable(rb.m_AngularDrag, 0, 1e6f, 0.05f, kBadAngularDrag, "angular drag");
+    usable(rb.m_Mass, 1e-9f, 1e9f, 1, kBadMass, "mass");
     b->SetGravityScale(rec.frozen ? 0.0f : rb.m_GravityScale);
-    b->SetLinearDamping(std::max(0.0f, rb.m_LinearDrag));
-    b->SetAngularDamping(std::max(0.0f, rb.m_AngularDrag));
+    b->SetLinearDamping(rb.m_LinearDrag);
+    b->SetAngularDamping(rb.m_AngularDrag);
     b->SetBullet(rb.m_IsBullet);
     if (b->IsEnabled() != rb.m_Simulated) {
         if (!rb.m_Simulated) WakeTouching(b);
@@ -413,15 +424,16 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         b->SetTransform(b->GetPosition(), b->GetAngle());  // refreshes the broad-phase boxes
     } else {
         DestroyFixtures(rec);
+        CheckMaterial(c);
         for (auto& h : hulls) {
             b2PolygonShape shape;
             shape.Set(h.data(), static_cast<int32>(h.size()));
             b2FixtureDef def;
             def.shape = &shape;
             def.isSensor = c.m_IsTrigger;
-            def.density = c.m_IsTrigger ? 0.0f : std::max(0.0f, c.m_Density);
-            def.friction = std::max(0.0f, c.m_Friction);
-            def.restitution = std::clamp(c.m_Bounciness, 0.0f, 1.0f);
+            def.density = c.m_IsTrigger ? 0.0f : c.m_Density;
+            def.friction = c.m_Friction;
+            def.restitution = c.m_Bounciness;
             def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             rec.fixtures.push_back(b->CreateFixture(&def));
             rec.vertexCounts.push_back(static_cast<int>(h.size()));
@@ -436,14 +448,32 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         Wake(body);
 }
 
+void WorldCore::CheckMaterial(Collider2D& c) {
+    auto usable = [&](float& value, float lo, float hi, float fallback, const char* what) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        const std::string message = c.TypeName() + ".Material: '" + c.GetNode()->Path() + "': " + what + " " +
+                                    Num(value) + " is not usable (" + Num(lo) + " to " + Num(hi) + "); " +
+                                    Num(fallback) + " is used";
+        if (c.m_lastProblem != message) {
+            c.m_lastProblem = message;
+            Log::Error(message);
+        }
+        value = fallback;
+    };
+    usable(c.m_Friction, 0, 1e6f, 0.4f, "friction");
+    usable(c.m_Bounciness, 0, 1, 0, "bounciness");
+    usable(c.m_Density, 0, 1e9f, 1, "density");
+}
+
 void WorldCore::UpdateMaterial(ColliderRecord& rec) {
     rec.needsMaterial = false;
     if (rec.fixtures.empty()) return;
-    const Collider2D& c = *rec.collider;
+    Collider2D& c = *rec.collider;
+    CheckMaterial(c);
     for (b2Fixture* f : rec.fixtures) {
-        f->SetFriction(std::max(0.0f, c.m_Friction));
-        f->SetRestitution(std::clamp(c.m_Bounciness, 0.0f, 1.0f));
-        f->SetDensity(c.m_IsTrigger ? 0.0f : std::max(0.0f, c.m_Density));
+        f->SetFriction(c.m_Friction);
+        f->SetRestitution(c.m_Bounciness);
+        f->SetDensity(c.m_IsTrigger ? 0.0f : c.m_Density);
     }
     b2Body* b = rec.body->body;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {

@@ -204,6 +204,8 @@ private:
     void Attach(ColliderRecord& rec);
     void BuildShape(ColliderRecord& rec, bool allowInPlace);
     void UpdateMaterial(ColliderRecord& rec);
+    /// Friction, bounciness and density within their ranges (logged and replaced when not).
+    void CheckMaterial(Collider2D& c);
     void CheckBody(BodyRecord& rec);
     void CheckCollider(ColliderRecord& rec);
     void ProcessDirty();
@@ -227,9 +229,14 @@ enum Problem : uint32_t {
     kBadPose = 1u << 0,
     kBadVelocity = 1u << 1,
     kBadMass = 1u << 2,
-    kBadSetting = 1u << 3,
     kBadForce = 1u << 4,
     kBadShape = 1u << 5,
+    kBadBodyType = 1u << 6,
+    kBadConstraints = 1u << 7,
+    kBadGravityScale = 1u << 8,
+    kBadLinearDrag = 1u << 9,
+    kBadAngularDrag = 1u << 10,
+    kSecondBody = 1u << 11,
 };
 
 }  // namespace physics_detail

@@ -97,5 +97,29 @@ TEST_F(PhysicsTemplateTest, InstancesSimulateWithTheirSettings) {
     EXPECT_EQ(rb->Rotation(), 0) << "rotation frozen";
 }
 
+TEST_F(PhysicsTemplateTest, UnusableSettingsInATemplateAreReplacedWithOneLineEach) {
+    LogCapture logs;
+    TestHarness h;
+    Scene& scene = h.GetScene();
+    auto tpl = LoadTemplate(R"({"name": "Odd", "components": [
+        {"type": "Rigidbody2D", "m_Mass": -1, "m_BodyType": 9, "m_Constraints": 1, "m_LinearDrag": -3},
+        {"type": "BoxCollider2D", "m_Friction": -2, "m_Bounciness": 3}]})",
+                            "odd.json");
+    ASSERT_TRUE(tpl);
+    Node* odd = scene.Instantiate(*tpl);
+    h.StepFrames(30);
+    auto* rb = odd->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(rb->Mass(), 1);
+    EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rb->Constraints(), RigidbodyConstraints2D::None);
+    EXPECT_EQ(rb->LinearDrag(), 0);
+    EXPECT_FLOAT_EQ(odd->GetComponent<BoxCollider2D>()->Friction(), 0.4f);
+    EXPECT_EQ(odd->GetComponent<BoxCollider2D>()->Bounciness(), 0);
+    for (const char* what : {"mass -1", "unknown body type 9", "constraints 1", "linear drag -3", "friction -2",
+                             "bounciness 3"})
+        EXPECT_EQ(logs.Count(what), 1) << what;
+    EXPECT_LT(rb->Position().y, -1) << "and it simulates";
+}
+
 }  // namespace
 }  // namespace qv::test
