@@ -40,10 +40,13 @@ inline constexpr float kMaxSpeed = 1.0e5f;
 inline constexpr float kFrozenMassFactor = 1.0e6f;
 /// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
 inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
-/// A body at rest moves less than this over a whole sleep window: Box2D's own sleep tolerances
-/// (1 cm/s, 2 degrees/s) applied to the net motion over its time to sleep (0.5 s).
-inline constexpr float kRestDistance = b2_linearSleepTolerance * b2_timeToSleep;
-inline constexpr float kRestAngle = b2_angularSleepTolerance * b2_timeToSleep;
+/// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
+/// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
+/// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
+/// that half a second does not show it, while its motion grows fast enough that 0.75 s does.
+inline constexpr float kRestTime = 1.5f * b2_timeToSleep;
+inline constexpr float kRestDistance = b2_linearSleepTolerance * kRestTime;
+inline constexpr float kRestAngle = b2_angularSleepTolerance * kRestTime;
 
 bool Finite(Vec2 v);
 bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate

@@ -161,9 +161,9 @@ void WorldCore::ResetRest(BodyRecord& rec) {
 // Box2D sleeps an island when every body's speed has stayed under its tolerances for 0.5 s.
 // In tall stacks, and under pieces resting on several fixtures, the solver leaves the speeds
 // trembling above those tolerances while the bodies go nowhere, so they never sleep and slowly
-// creep. Here the same tolerances are applied to the net motion over the window: an island
-// whose bodies all stayed within them for the whole time to sleep is put to sleep. Any motion
-// beyond them, or a wake-up, starts a body's window again.
+// creep. Here the same tolerances are applied to the net motion over a rest window: an island
+// whose bodies all stayed within them for the whole window is put to sleep. Any motion beyond
+// them, or a wake-up, starts a body's window again.
 void WorldCore::TrackRest(BodyRecord& rec, float dt) {
     b2Body* b = rec.body;
     const bool justWoke = rec.lastAwakeStep + 1 != steps;
@@ -177,7 +177,7 @@ void WorldCore::TrackRest(BodyRecord& rec, float dt) {
         return;
     }
     rec.restTime += dt;
-    if (rec.restTime >= b2_timeToSleep) resting.push_back(&rec);
+    if (rec.restTime >= kRestTime) resting.push_back(&rec);
 }
 
 void WorldCore::SleepRestingIslands() {
@@ -193,7 +193,7 @@ void WorldCore::SleepRestingIslands() {
             BodyRecord* rec = stack.back();
             stack.pop_back();
             island.push_back(rec);
-            if (rec->restTime < b2_timeToSleep) atRest = false;
+            if (rec->restTime < kRestTime) atRest = false;
             // The island as Box2D builds it: touching solid contacts, not through static bodies.
             for (b2ContactEdge* ce = rec->body->GetContactList(); ce; ce = ce->next) {
                 const b2Contact* c = ce->contact;
