@@ -96,6 +96,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
         c->needsAttach = true;
         MarkDirty(*c);
     }
+    rec->colliders.clear();
     if (rec->frozen) --frozenCount;
     rb.m_record = nullptr;
     RemoveBodyRecord(*rec);
@@ -286,6 +287,7 @@ BodyRecord* WorldCore::MakeStaticBody(ColliderRecord& c) {
     rec.index = bodies.size();
     bodies.push_back(std::move(owned));
     rec.colliders.push_back(&c);
+    rec.collidersChanged = true;
     c.body = &rec;
     return &rec;
 }
@@ -295,6 +297,7 @@ void WorldCore::Detach(ColliderRecord& rec) {
     if (!body) return;
     DestroyFixtures(rec);
     std::erase(body->colliders, &rec);
+    body->collidersChanged = true;
     rec.body = nullptr;
     if (body->owner) {
         DestroyBody(*body);
@@ -313,6 +316,7 @@ void WorldCore::Attach(ColliderRecord& rec) {
         if (target) {
             rec.body = target;
             target->colliders.push_back(&rec);
+            target->collidersChanged = true;
         } else {
             MakeStaticBody(rec);
         }

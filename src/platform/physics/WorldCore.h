@@ -60,6 +60,10 @@ struct BodyRecord {
     Node* node = nullptr;              ///< the node whose pose the body takes
     TransformWatch watch;              ///< node up to the root
     std::vector<ColliderRecord*> colliders;
+    // What the sync needs to skip the colliders when nothing about them can have changed.
+    bool collidersChanged = true;      ///< the list changed since childColliders was counted
+    size_t childColliders = 0;         ///< colliders on nodes below the body's node
+    int nodeLayer = -1;                ///< the layer all colliders on the body's node have
     size_t index = 0;                  ///< in WorldCore::bodies
     int depth = 0;                     ///< ancestors of the node
     bool nested = false;               ///< another rigid body sits above this one

@@ -26,7 +26,17 @@ void WorldCore::Sync() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& rec = *bodies[i];
         CheckBody(rec);
+        if (rec.collidersChanged) {
+            rec.childColliders = 0;
+            for (const ColliderRecord* c : rec.colliders) rec.childColliders += c->node != rec.node;
+            rec.collidersChanged = false;
+        }
+        // Colliders on the body's node can only have changed layer (their shapes follow the
+        // body's watch): with no child colliders and the same layer, there is nothing to look at.
+        const int layer = rec.node->Layer();
+        if (rec.childColliders == 0 && layer == rec.nodeLayer) continue;
         for (ColliderRecord* c : rec.colliders) CheckCollider(*c);
+        rec.nodeLayer = layer;
     }
     ProcessDirty();
 }
