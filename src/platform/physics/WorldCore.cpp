@@ -357,6 +357,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
     Collider2D& c = *rec.collider;
     BodyRecord& body = *rec.body;
     rec.watch.Capture(rec.node, body.node);
+    const bool materialChanged = rec.needsMaterial;
     rec.needsShape = false;
     rec.needsMaterial = false;
     const bool recreate = rec.needsRecreate || !allowInPlace;
@@ -426,6 +427,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
             shape->Set(hulls[i].data(), static_cast<int32>(hulls[i].size()));
         }
         b->SetTransform(b->GetPosition(), b->GetAngle());  // refreshes the broad-phase boxes
+        if (materialChanged) UpdateMaterial(rec);
     } else {
         DestroyFixtures(rec);
         CheckMaterial(c);

@@ -117,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Masses, MassTest,
                                            MassCase{"AutoFromDensityAndArea", true, 1, {2, 1}, 3, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BodyTest, ShapeAndMaterialChangedTogetherBothTakeEffect) {
+    Rigidbody2D* rb = AddBox(scene, "Box", {0, 0}, {1, 1});
+    rb->SetGravityScale(0);
+    rb->SetUseAutoMass(true);
+    StepWorld(scene, 1);
+    auto* box = rb->GetNode()->GetComponent<BoxCollider2D>();
+    box->SetSize({2, 1});
+    box->SetDensity(3);
+    world.SyncTransforms();
+    rb->AddForce({6, 0}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->Velocity().x, 1, 1e-4f) << "mass 3 x 2 square units";
+}
+
 // ---- constraints -----------------------------------------------------------------------------
 
 TEST_F(BodyTest, FreezingRotationKeepsTheCurrentAngle) {
