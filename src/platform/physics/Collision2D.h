@@ -8,6 +8,10 @@
 // each event reaches the older collider's node first. A pair that ends and begins again within
 // one fixed step (a shape rebuilt, a body re-typed) reports nothing: it never stopped touching
 // as far as a fixed step can tell.
+//
+// A collider leaving the world (disabled, deactivated, destroyed) ends its contacts at once: the
+// other sides hear the end right then, while both objects still exist; the leaving collider's
+// own node hears nothing. Contacts need a dynamic body on one side (see Rigidbody2D.h).
 
 #include <string>
 

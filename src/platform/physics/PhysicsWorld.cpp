@@ -39,6 +39,10 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
     for (b2Body* b = m_core->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
+bool PhysicsWorld::AllowSleeping() const { return m_core->world.GetAllowSleeping(); }
+
+void PhysicsWorld::SetAllowSleeping(bool allow) { m_core->world.SetAllowSleeping(allow); }
+
 void PhysicsWorld::SetSubSteps(int count) { m_subSteps = std::clamp(count, 1, 32); }
 
 void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
@@ -239,9 +243,8 @@ void PhysicsWorld::StepPhysics(float dt) {
     ++core.phase;
     core.world.ClearForces();
     core.HoldFrozenBodies();
-    core.WriteBack();
     ++core.steps;
-    core.SettleResting(dt);
+    core.AfterStep(dt);
 }
 
 void PhysicsWorld::DispatchPhysicsEvents() { m_core->Dispatch(); }

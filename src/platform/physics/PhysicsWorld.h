@@ -15,7 +15,10 @@
 // created and destroyed only from component steps, event handlers and the sync, all of which
 // run outside it.
 //
-// World units are Box2D metres. Gravity (0, -9.81). Sleeping is on.
+// World units are Box2D metres. Gravity (0, -9.81). Sleeping is on: Box2D's own, and also for
+// an island whose bodies' net motion over 0.75 s stayed within Box2D's sleep tolerances
+// (1 cm/s, 2 degrees/s). Tall stacks tremble above those speeds without going
+// anywhere; judged by their speeds alone they would never sleep, and would slowly creep.
 //
 // Main thread only, like the scene.
 
@@ -42,8 +45,8 @@ public:
     /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
     /// 40 mixed blocks (arches included) comes to rest and stays still. Fewer iterations let
     /// towers resting on several pieces sway; more sub-steps cost more than they gained.
-    static constexpr int kDefaultSubSteps = 6;
-    static constexpr int kDefaultVelocityIterations = 20;
+    static constexpr int kDefaultSubSteps = 8;
+    static constexpr int kDefaultVelocityIterations = 16;
     static constexpr int kDefaultPositionIterations = 3;
 
     PhysicsWorld();
@@ -67,6 +70,9 @@ public:
     int PositionIterations() const { return m_positionIterations; }
     /// Iterations of each sub-step; clamped to 1..50.
     void SetIterations(int velocityIterations, int positionIterations);
+    /// Whether resting bodies fall asleep (on by default).
+    bool AllowSleeping() const;
+    void SetAllowSleeping(bool allow);
     /// Whether queries see trigger colliders (on by default: touch areas are triggers).
     bool QueriesHitTriggers() const { return m_queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }

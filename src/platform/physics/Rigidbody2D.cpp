@@ -27,6 +27,13 @@ void Rigidbody2D::Report(uint32_t kind, const std::string& message) { ReportOnce
 void Rigidbody2D::OnEnable() {
     Scene* scene = GetScene();
     if (!scene) return;
+    for (Rigidbody2D* other : GetNode()->GetComponents<Rigidbody2D>()) {
+        if (other != this && other->m_record) {
+            Report(kSecondBody, "Rigidbody2D.OnEnable: " + Where(*this) +
+                                    " already has a rigid body; a node moves with one body only, this one is left out");
+            return;
+        }
+    }
     m_world = &PhysicsWorld::Of(*scene);
     m_world->Core().AddRigidbody(*this);
 }
@@ -64,7 +71,7 @@ void Rigidbody2D::SetUseAutoMass(bool autoMass) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     if (!FiniteBelow(scale, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetGravityScale: " + Where(*this) + ": " + Num(scale) +
+        Report(kBadGravityScale, "Rigidbody2D.SetGravityScale: " + Where(*this) + ": " + Num(scale) +
                                 " is not a usable gravity scale; it stays " + Num(m_GravityScale));
         return;
     }
@@ -74,7 +81,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetLinearDrag(float drag) {
     if (!FiniteBelow(drag, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetLinearDrag: " + Where(*this) + ": " + Num(drag) +
+        Report(kBadLinearDrag, "Rigidbody2D.SetLinearDrag: " + Where(*this) + ": " + Num(drag) +
                                 " is not a usable drag; it stays " + Num(m_LinearDrag));
         return;
     }
@@ -84,7 +91,7 @@ void Rigidbody2D::SetLinearDrag(float drag) {
 
 void Rigidbody2D::SetAngularDrag(float drag) {
     if (!FiniteBelow(drag, 1e6f)) {
-        Report(kBadSetting, "Rigidbody2D.SetAngularDrag: " + Where(*this) + ": " + Num(drag) +
+        Report(kBadAngularDrag, "Rigidbody2D.SetAngularDrag: " + Where(*this) + ": " + Num(drag) +
                                 " is not a usable drag; it stays " + Num(m_AngularDrag));
         return;
     }

@@ -11,6 +11,11 @@
 // UseAutoMass is set the body has exactly Mass(), spread as its solid colliders' areas are
 // (triggers carry no mass).
 //
+// Kinds: a dynamic body moves under gravity and contacts; a kinematic one moves only by its
+// velocity and pushes dynamic bodies; a static one stays. As in Box2D, contacts (and triggers)
+// need a dynamic body on at least one side: kinematic and static bodies ignore each other.
+// One rigid body per node (a second one is left out, logged).
+//
 // Values that are not finite, or absurdly large, are refused with one log line per kind of
 // problem and the previous value is kept.
 

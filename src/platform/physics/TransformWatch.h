@@ -6,7 +6,10 @@
 //
 // Values are compared bit for bit: a value written back unchanged is no change, and a value
 // that is not a number compares equal to itself (so a refused value is reported only once).
+// Paths of up to four nodes are kept inline (the usual depth of a field's blocks): looking at
+// them touches no other memory than the nodes themselves.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,16 +33,21 @@ public:
     uint8_t Compare(const Node* from, const Node* stop) const;
     /// Takes the current position and rotation of the first node only (after a write-back).
     void RecaptureHead(const Node* from);
-    size_t Depth() const { return m_links.size(); }
+    size_t Depth() const { return m_count; }
 
 private:
     struct Link {
         const Node* node = nullptr;
         const Node* parent = nullptr;
-        uint32_t px = 0, py = 0, rotation = 0, sx = 0, sy = 0;
+        uint32_t position[2] = {0, 0};
+        uint32_t shape[3] = {0, 0, 0};  ///< rotation, scale x, scale y
     };
     static Link Read(const Node* node);
-    std::vector<Link> m_links;
+    const Link& At(size_t i) const { return i < m_inline.size() ? m_inline[i] : m_overflow[i - m_inline.size()]; }
+
+    std::array<Link, 4> m_inline;
+    std::vector<Link> m_overflow;
+    size_t m_count = 0;
 };
 
 }  // namespace qv

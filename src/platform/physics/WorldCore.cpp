@@ -7,6 +7,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsText.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Node.h"
 
@@ -32,14 +33,11 @@ WorldCore::WorldCore() {
     world.SetAutoClearForces(false);
 }
 
-// The b2World frees its bodies itself; the components have already left (the scene tears its
-// nodes down before it drops its services).
+// The b2World frees its bodies itself. The components have already left (the scene disables
+// every component before it drops its services), so no record is left to point anywhere.
 WorldCore::~WorldCore() {
     world.SetContactListener(nullptr);
     world.SetContactFilter(nullptr);
-    for (auto& c : colliders) c->collider->m_record = nullptr;
-    for (auto& b : bodies)
-        if (b->rigidbody) b->rigidbody->m_record = nullptr;
 }
 
 // ---- bodies --------------------------------------------------------------------------------
@@ -86,8 +84,13 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     if (!rec) return;
     rb.m_velocity = FromB2(rec->body->GetLinearVelocity());
     rb.m_angularVelocity = rec->body->GetAngularVelocity() * kRadToDeg;
+    // The body goes first, while its colliders still name it: the ends it records say which
+    // body they belonged to. The colliders then look for a body again (or become static).
+    WakeTouching(rec->body);
+    world.DestroyBody(rec->body);
+    rec->body = nullptr;
     for (ColliderRecord* c : rec->colliders) {
-        c->fixtures.clear();  // they go with the body
+        c->fixtures.clear();  // they went with the body
         c->vertexCounts.clear();
         c->body = nullptr;
         c->needsAttach = true;
@@ -96,7 +99,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     rec->colliders.clear();
     if (rec->frozen) --frozenCount;
     rb.m_record = nullptr;
-    DestroyBody(*rec);
+    RemoveBodyRecord(*rec);
 }
 
 void WorldCore::DestroyBody(BodyRecord& rec) {
@@ -115,14 +118,14 @@ void WorldCore::RemoveBodyRecord(BodyRecord& rec) {
 void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     Rigidbody2D& rb = *rec.rigidbody;
     b2Body* b = rec.body;
-    const std::string where = "Rigidbody2D.ApplySettings: '" + rec.node->Path() + "': ";
+    auto where = [&] { return "Rigidbody2D.ApplySettings: '" + rec.node->Path() + "': "; };
     b2BodyType type = b2_dynamicBody;
     switch (rb.m_BodyType) {
         case RigidbodyType2D::Dynamic: type = b2_dynamicBody; break;
         case RigidbodyType2D::Kinematic: type = b2_kinematicBody; break;
         case RigidbodyType2D::Static: type = b2_staticBody; break;
         default:
-            rb.Report(kBadSetting, where + "unknown body type " + std::to_string(static_cast<int>(rb.m_BodyType)) +
+            rb.Report(kBadBodyType, where() + "unknown body type " + std::to_string(static_cast<int>(rb.m_BodyType)) +
                                        "; simulated as dynamic");
             rb.m_BodyType = RigidbodyType2D::Dynamic;
     }
@@ -133,7 +136,7 @@ void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     RigidbodyConstraints2D constraints = rb.m_Constraints;
     if (constraints != RigidbodyConstraints2D::None && constraints != RigidbodyConstraints2D::FreezeRotation &&
         constraints != RigidbodyConstraints2D::FreezeAll) {
-        rb.Report(kBadSetting, where + "constraints " + std::to_string(static_cast<int>(constraints)) +
+        rb.Report(kBadConstraints, where() + "constraints " + std::to_string(static_cast<int>(constraints)) +
                                    " are not supported (none, freeze rotation, freeze all); none are applied");
         constraints = rb.m_Constraints = RigidbodyConstraints2D::None;
     }
@@ -150,9 +153,19 @@ void WorldCore::ApplyBodySettings(BodyRecord& rec) {
         --frozenCount;
     }
     rec.frozen = freezeAll;
+    // Settings read from a template have not been through the setters' checks.
+    auto usable = [&](float& value, float lo, float hi, float fallback, uint32_t kind, const char* what) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        rb.Report(kind, where() + what + " " + Num(value) + " is not usable; " + Num(fallback) + " is used");
+        value = fallback;
+    };
+    usable(rb.m_GravityScale, -1e6f, 1e6f, 1, kBadGravityScale, "gravity scale");
+    usable(rb.m_LinearDrag, 0, 1e6f, 0, kBadLinearDrag, "linear drag");
+    usable(rb.m_AngularDrag, 0, 1e6f, 0.05f, kBadAngularDrag, "angular drag");
+    usable(rb.m_Mass, 1e-9f, 1e9f, 1, kBadMass, "mass");
     b->SetGravityScale(rec.frozen ? 0.0f : rb.m_GravityScale);
-    b->SetLinearDamping(std::max(0.0f, rb.m_LinearDrag));
-    b->SetAngularDamping(std::max(0.0f, rb.m_AngularDrag));
+    b->SetLinearDamping(rb.m_LinearDrag);
+    b->SetAngularDamping(rb.m_AngularDrag);
     b->SetBullet(rb.m_IsBullet);
     if (b->IsEnabled() != rb.m_Simulated) {
         if (!rb.m_Simulated) WakeTouching(b);
@@ -274,6 +287,7 @@ BodyRecord* WorldCore::MakeStaticBody(ColliderRecord& c) {
     rec.index = bodies.size();
     bodies.push_back(std::move(owned));
     rec.colliders.push_back(&c);
+    rec.collidersChanged = true;
     c.body = &rec;
     return &rec;
 }
@@ -283,6 +297,7 @@ void WorldCore::Detach(ColliderRecord& rec) {
     if (!body) return;
     DestroyFixtures(rec);
     std::erase(body->colliders, &rec);
+    body->collidersChanged = true;
     rec.body = nullptr;
     if (body->owner) {
         DestroyBody(*body);
@@ -301,6 +316,7 @@ void WorldCore::Attach(ColliderRecord& rec) {
         if (target) {
             rec.body = target;
             target->colliders.push_back(&rec);
+            target->collidersChanged = true;
         } else {
             MakeStaticBody(rec);
         }
@@ -341,6 +357,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
     Collider2D& c = *rec.collider;
     BodyRecord& body = *rec.body;
     rec.watch.Capture(rec.node, body.node);
+    const bool materialChanged = rec.needsMaterial;
     rec.needsShape = false;
     rec.needsMaterial = false;
     const bool recreate = rec.needsRecreate || !allowInPlace;
@@ -410,17 +427,19 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
             shape->Set(hulls[i].data(), static_cast<int32>(hulls[i].size()));
         }
         b->SetTransform(b->GetPosition(), b->GetAngle());  // refreshes the broad-phase boxes
+        if (materialChanged) UpdateMaterial(rec);
     } else {
         DestroyFixtures(rec);
+        CheckMaterial(c);
         for (auto& h : hulls) {
             b2PolygonShape shape;
             shape.Set(h.data(), static_cast<int32>(h.size()));
             b2FixtureDef def;
             def.shape = &shape;
             def.isSensor = c.m_IsTrigger;
-            def.density = c.m_IsTrigger ? 0.0f : std::max(0.0f, c.m_Density);
-            def.friction = std::max(0.0f, c.m_Friction);
-            def.restitution = std::clamp(c.m_Bounciness, 0.0f, 1.0f);
+            def.density = c.m_IsTrigger ? 0.0f : c.m_Density;
+            def.friction = c.m_Friction;
+            def.restitution = c.m_Bounciness;
             def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             rec.fixtures.push_back(b->CreateFixture(&def));
             rec.vertexCounts.push_back(static_cast<int>(h.size()));
@@ -435,14 +454,32 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         Wake(body);
 }
 
+void WorldCore::CheckMaterial(Collider2D& c) {
+    auto usable = [&](float& value, float lo, float hi, float fallback, const char* what) {
+        if (std::isfinite(value) && value >= lo && value <= hi) return;
+        const std::string message = c.TypeName() + ".Material: '" + c.GetNode()->Path() + "': " + what + " " +
+                                    Num(value) + " is not usable (" + Num(lo) + " to " + Num(hi) + "); " +
+                                    Num(fallback) + " is used";
+        if (c.m_lastProblem != message) {
+            c.m_lastProblem = message;
+            Log::Error(message);
+        }
+        value = fallback;
+    };
+    usable(c.m_Friction, 0, 1e6f, 0.4f, "friction");
+    usable(c.m_Bounciness, 0, 1, 0, "bounciness");
+    usable(c.m_Density, 0, 1e9f, 1, "density");
+}
+
 void WorldCore::UpdateMaterial(ColliderRecord& rec) {
     rec.needsMaterial = false;
     if (rec.fixtures.empty()) return;
-    const Collider2D& c = *rec.collider;
+    Collider2D& c = *rec.collider;
+    CheckMaterial(c);
     for (b2Fixture* f : rec.fixtures) {
-        f->SetFriction(std::max(0.0f, c.m_Friction));
-        f->SetRestitution(std::clamp(c.m_Bounciness, 0.0f, 1.0f));
-        f->SetDensity(c.m_IsTrigger ? 0.0f : std::max(0.0f, c.m_Density));
+        f->SetFriction(c.m_Friction);
+        f->SetRestitution(c.m_Bounciness);
+        f->SetDensity(c.m_IsTrigger ? 0.0f : c.m_Density);
     }
     b2Body* b = rec.body->body;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {

@@ -40,10 +40,13 @@ inline constexpr float kMaxSpeed = 1.0e5f;
 inline constexpr float kFrozenMassFactor = 1.0e6f;
 /// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
 inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
-/// A body at rest moves less than this over a whole sleep window: Box2D's own sleep tolerances
-/// (1 cm/s, 2 degrees/s) applied to the net motion over its time to sleep (0.5 s).
-inline constexpr float kRestDistance = b2_linearSleepTolerance * b2_timeToSleep;
-inline constexpr float kRestAngle = b2_angularSleepTolerance * b2_timeToSleep;
+/// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
+/// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
+/// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
+/// that half a second does not show it, while its motion grows fast enough that 0.75 s does.
+inline constexpr float kRestTime = 1.5f * b2_timeToSleep;
+inline constexpr float kRestDistance = b2_linearSleepTolerance * kRestTime;
+inline constexpr float kRestAngle = b2_angularSleepTolerance * kRestTime;
 
 bool Finite(Vec2 v);
 bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate
@@ -57,6 +60,10 @@ struct BodyRecord {
     Node* node = nullptr;              ///< the node whose pose the body takes
     TransformWatch watch;              ///< node up to the root
     std::vector<ColliderRecord*> colliders;
+    // What the sync needs to skip the colliders when nothing about them can have changed.
+    bool collidersChanged = true;      ///< the list changed since childColliders was counted
+    size_t childColliders = 0;         ///< colliders on nodes below the body's node
+    int nodeLayer = -1;                ///< the layer all colliders on the body's node have
     size_t index = 0;                  ///< in WorldCore::bodies
     int depth = 0;                     ///< ancestors of the node
     bool nested = false;               ///< another rigid body sits above this one
@@ -172,10 +179,10 @@ struct WorldCore {
 
     // ---- sync (WorldSync.cpp) -----------------------------------------------------------------
     void Sync();
-    void WriteBack();
+    /// After the sub-steps: awake bodies' poses into their nodes (world space kept), then every
+    /// island whose bodies all stayed at rest for the time to sleep goes to sleep.
+    void AfterStep(float dt);
     void HoldFrozenBodies();
-    /// Puts to sleep every island whose bodies have all stayed at rest for the sleep time.
-    void SettleResting(float dt);
     /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
     static void ResetRest(BodyRecord& rec);
     /// Wakes a moving body on purpose (a static one stays as it is).
@@ -204,12 +211,16 @@ private:
     void Attach(ColliderRecord& rec);
     void BuildShape(ColliderRecord& rec, bool allowInPlace);
     void UpdateMaterial(ColliderRecord& rec);
+    /// Friction, bounciness and density within their ranges (logged and replaced when not).
+    void CheckMaterial(Collider2D& c);
     void CheckBody(BodyRecord& rec);
     void CheckCollider(ColliderRecord& rec);
     void ProcessDirty();
     BodyRecord* MakeStaticBody(ColliderRecord& rec);
     void RemoveBodyRecord(BodyRecord& rec);
     void SortBodies();
+    void TrackRest(BodyRecord& rec, float dt);
+    void SleepRestingIslands();
 };
 
 /// The Collider2D behind a fixture.
@@ -225,9 +236,14 @@ enum Problem : uint32_t {
     kBadPose = 1u << 0,
     kBadVelocity = 1u << 1,
     kBadMass = 1u << 2,
-    kBadSetting = 1u << 3,
     kBadForce = 1u << 4,
     kBadShape = 1u << 5,
+    kBadBodyType = 1u << 6,
+    kBadConstraints = 1u << 7,
+    kBadGravityScale = 1u << 8,
+    kBadLinearDrag = 1u << 9,
+    kBadAngularDrag = 1u << 10,
+    kSecondBody = 1u << 11,
 };
 
 }  // namespace physics_detail

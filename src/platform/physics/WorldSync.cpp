@@ -21,8 +21,23 @@ std::string Describe(Vec2 p, float degrees) {
 
 void WorldCore::Sync() {
     if (bodiesUnsorted) SortBodies();
-    for (size_t i = 0; i < bodies.size(); ++i) CheckBody(*bodies[i]);
-    for (size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i]);
+    // Every attached collider is on its body's list (the others wait in the dirty list): each
+    // body is looked at with its colliders while its node is at hand.
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord& rec = *bodies[i];
+        CheckBody(rec);
+        if (rec.collidersChanged) {
+            rec.childColliders = 0;
+            for (const ColliderRecord* c : rec.colliders) rec.childColliders += c->node != rec.node;
+            rec.collidersChanged = false;
+        }
+        // Colliders on the body's node can only have changed layer (their shapes follow the
+        // body's watch): with no child colliders and the same layer, there is nothing to look at.
+        const int layer = rec.node->Layer();
+        if (rec.childColliders == 0 && layer == rec.nodeLayer) continue;
+        for (ColliderRecord* c : rec.colliders) CheckCollider(*c);
+        rec.nodeLayer = layer;
+    }
     ProcessDirty();
 }
 
@@ -96,10 +111,13 @@ void WorldCore::CheckCollider(ColliderRecord& rec) {
     }
 }
 
-void WorldCore::WriteBack() {
+void WorldCore::AfterStep(float dt) {
     if (bodiesUnsorted) SortBodies();
-    // Bodies without a rigid body above share parents often (a pool of blocks): the parent's
-    // inverse transform is computed once per run of siblings.
+    const bool sleeping = world.GetAllowSleeping();
+    resting.clear();
+    // One pass over the bodies: poses into the nodes, then the rest tracking. Bodies without a
+    // rigid body above share parents often (a pool of blocks): the parent's inverse transform
+    // is computed once per run of siblings.
     const Node* cachedParent = nullptr;
     Affine2 parentInverse;
     float parentRotation = 0;
@@ -108,30 +126,34 @@ void WorldCore::WriteBack() {
         if (!rec.rigidbody) continue;
         b2Body* b = rec.body;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
-        if (!b->IsAwake() && !rec.nested) continue;
-        Node* n = rec.node;
-        const b2Vec2 p = b->GetPosition();
-        const float degrees = b->GetAngle() * kRadToDeg;
-        const float z = n->LocalPosition().z;
-        Node* parent = n->Parent();
-        if (!parent) {
-            n->SetLocalPosition({p.x, p.y, z});
-            n->SetLocalRotation(degrees);
-        } else {
-            if (parent != cachedParent || rec.nested) {
-                parentInverse = parent->LocalToWorld().Inverse();
-                parentRotation = parent->Rotation();
-                cachedParent = rec.nested ? nullptr : parent;  // a nested body's parent may move
+        const bool awake = b->IsAwake();
+        if (awake || rec.nested) {
+            Node* n = rec.node;
+            const b2Vec2 p = b->GetPosition();
+            const float degrees = b->GetAngle() * kRadToDeg;
+            const float z = n->LocalPosition().z;
+            Node* parent = n->Parent();
+            if (!parent) {
+                n->SetLocalPosition({p.x, p.y, z});
+                n->SetLocalRotation(degrees);
+            } else {
+                if (parent != cachedParent || rec.nested) {
+                    parentInverse = parent->LocalToWorld().Inverse();
+                    parentRotation = parent->Rotation();
+                    cachedParent = rec.nested ? nullptr : parent;  // a nested body's parent may move
+                }
+                const Vec2 local = parentInverse.Apply({p.x, p.y});
+                n->SetLocalPosition({local.x, local.y, z});
+                n->SetLocalRotation(degrees - parentRotation);
             }
-            const Vec2 local = parentInverse.Apply({p.x, p.y});
-            n->SetLocalPosition({local.x, local.y, z});
-            n->SetLocalRotation(degrees - parentRotation);
+            if (rec.nested)
+                rec.watch.Capture(n, nullptr);
+            else
+                rec.watch.RecaptureHead(n);
         }
-        if (rec.nested)
-            rec.watch.Capture(n, nullptr);
-        else
-            rec.watch.RecaptureHead(n);
+        if (awake && sleeping) TrackRest(rec, dt);
     }
+    if (!resting.empty()) SleepRestingIslands();
 }
 
 void WorldCore::Wake(BodyRecord& rec) {
@@ -149,29 +171,26 @@ void WorldCore::ResetRest(BodyRecord& rec) {
 // Box2D sleeps an island when every body's speed has stayed under its tolerances for 0.5 s.
 // In tall stacks, and under pieces resting on several fixtures, the solver leaves the speeds
 // trembling above those tolerances while the bodies go nowhere, so they never sleep and slowly
-// creep. Here the same tolerances are applied to the net motion over the window: an island
-// whose bodies all stayed within them for the whole time to sleep is put to sleep. Any motion
-// beyond them, or a wake-up, starts a body's window again.
-void WorldCore::SettleResting(float dt) {
-    resting.clear();
-    for (auto& owned : bodies) {
-        BodyRecord& rec = *owned;
-        b2Body* b = rec.body;
-        if (!rec.rigidbody || b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
-        const bool justWoke = rec.lastAwakeStep + 1 != steps;
-        rec.lastAwakeStep = steps;
-        const b2Vec2 moved = b->GetPosition() - rec.restPosition;
-        const bool moving = b->GetType() == b2_kinematicBody &&
-                            (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0);
-        if (justWoke || moving || moved.LengthSquared() > kRestDistance * kRestDistance ||
-            std::fabs(b->GetAngle() - rec.restAngle) > kRestAngle) {
-            ResetRest(rec);
-            continue;
-        }
-        rec.restTime += dt;
-        if (rec.restTime >= b2_timeToSleep) resting.push_back(&rec);
+// creep. Here the same tolerances are applied to the net motion over a rest window: an island
+// whose bodies all stayed within them for the whole window is put to sleep. Any motion beyond
+// them, or a wake-up, starts a body's window again.
+void WorldCore::TrackRest(BodyRecord& rec, float dt) {
+    b2Body* b = rec.body;
+    const bool justWoke = rec.lastAwakeStep + 1 != steps;
+    rec.lastAwakeStep = steps;
+    const b2Vec2 moved = b->GetPosition() - rec.restPosition;
+    const bool driven = b->GetType() == b2_kinematicBody &&
+                        (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0);
+    if (justWoke || driven || moved.LengthSquared() > kRestDistance * kRestDistance ||
+        std::fabs(b->GetAngle() - rec.restAngle) > kRestAngle) {
+        ResetRest(rec);
+        return;
     }
-    if (resting.empty()) return;
+    rec.restTime += dt;
+    if (rec.restTime >= kRestTime) resting.push_back(&rec);
+}
+
+void WorldCore::SleepRestingIslands() {
     const uint64_t pass = ++restStamp;  // marks every body looked at in this call
     std::vector<BodyRecord*> island, stack;
     for (BodyRecord* seed : resting) {
@@ -184,7 +203,7 @@ void WorldCore::SettleResting(float dt) {
             BodyRecord* rec = stack.back();
             stack.pop_back();
             island.push_back(rec);
-            if (rec->restTime < b2_timeToSleep) atRest = false;
+            if (rec->restTime < kRestTime) atRest = false;
             // The island as Box2D builds it: touching solid contacts, not through static bodies.
             for (b2ContactEdge* ce = rec->body->GetContactList(); ce; ce = ce->next) {
                 const b2Contact* c = ce->contact;

@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ForceNotANumber", [](Scene&, Rigidbody2D& b) { b.AddForce({kNaN, 0}); }, "not a usable force", true},
         BadCase{"UnknownBodyType", [](Scene&, Rigidbody2D& b) { b.SetBodyType(static_cast<RigidbodyType2D>(7)); },
                 "unknown body type", true},
+        BadCase{"SecondRigidbodyOnANode", [](Scene&, Rigidbody2D& b) { b.GetNode()->AddComponent<Rigidbody2D>(); },
+                "already has a rigid body", false},
         BadCase{"PartialConstraints",
                 [](Scene&, Rigidbody2D& b) { b.SetConstraints(static_cast<RigidbodyConstraints2D>(3)); },
                 "are not supported", true}),

@@ -308,6 +308,42 @@ TEST_F(ContactTest, DestroyingANodeEndsItsContacts) {
     EXPECT_EQ(groundLog->events.back(), "ground.CollisionExit(Box)") << "heard while the box still existed";
 }
 
+/// Keeps the names of the bodies lying on its block, as the field's blocks do: a contact whose
+/// normal (from the other body to this one) points down, from a body tagged "Block".
+struct LyingOn : Component, ICollisionHandler2D {
+    std::vector<std::string> names;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        if (c.OtherTag() == "Block" && c.normal.y < -0.01f) names.push_back(c.otherRigidbody->GetNode()->Name());
+    }
+    void OnCollisionExit2D(const Collision2D& c) override {
+        if (c.OtherTag() != "Block") return;
+        std::erase(names, c.otherRigidbody ? c.otherRigidbody->GetNode()->Name() : std::string("?"));
+    }
+};
+
+Rigidbody2D* TaggedBlock(Scene& scene, const std::string& name, Vec2 at) {
+    Node* root = scene.CreateNode(name);
+    root->SetTag("Block");
+    root->SetPosition({at.x, at.y, 0});
+    auto* rb = root->AddComponent<Rigidbody2D>();
+    Node* body = scene.CreateNode("Block", root);
+    body->SetTag("Drop");  // the collider's own tag differs: the body's tag is what counts
+    body->AddComponent<BoxCollider2D>();
+    return rb;
+}
+
+TEST_F(ContactTest, ABlockKnowsWhatLiesOnItUntilItIsGone) {
+    AddGround(scene);
+    Rigidbody2D* lower = TaggedBlock(scene, "Lower", {0, 0.5f});
+    auto* tracker = lower->GetNode()->Find("Block")->AddComponent<LyingOn>();
+    Rigidbody2D* upper = TaggedBlock(scene, "Upper", {0, 1.6f});
+    h.StepFrames(60);
+    EXPECT_EQ(tracker->names, (std::vector<std::string>{"Upper"}));
+    scene.Destroy(upper->GetNode());
+    h.StepFrames(1);
+    EXPECT_TRUE(tracker->names.empty()) << "the end names the body that lay on it";
+}
+
 // ---- order -----------------------------------------------------------------------------------
 
 TEST_F(ContactTest, EventsOfOneStepComeInTheCollidersCreationOrder) {

@@ -117,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Masses, MassTest,
                                            MassCase{"AutoFromDensityAndArea", true, 1, {2, 1}, 3, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BodyTest, ShapeAndMaterialChangedTogetherBothTakeEffect) {
+    Rigidbody2D* rb = AddBox(scene, "Box", {0, 0}, {1, 1});
+    rb->SetGravityScale(0);
+    rb->SetUseAutoMass(true);
+    StepWorld(scene, 1);
+    auto* box = rb->GetNode()->GetComponent<BoxCollider2D>();
+    box->SetSize({2, 1});
+    box->SetDensity(3);
+    world.SyncTransforms();
+    rb->AddForce({6, 0}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->Velocity().x, 1, 1e-4f) << "mass 3 x 2 square units";
+}
+
 // ---- constraints -----------------------------------------------------------------------------
 
 TEST_F(BodyTest, FreezingRotationKeepsTheCurrentAngle) {
@@ -231,6 +244,32 @@ TEST_F(BodyTest, RemovingASupportWakesWhatRestedOnIt) {
     h.StepFrames(60);
     EXPECT_LT(upper->Position().y, resting - 0.9f) << "left hanging asleep in the air";
 }
+
+struct TipCase {
+    const char* name;
+    float overhang;  ///< how far the block's centre lies past the ledge's edge
+    friend void PrintTo(const TipCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TippingTest : public ::testing::TestWithParam<TipCase> {};
+
+// A block barely past the edge starts to tip very slowly: it must not be put to sleep there.
+TEST_P(TippingTest, ABlockPastTheEdgeTipsOverInsteadOfSleeping) {
+    TestHarness h;
+    Scene& scene = h.GetScene();
+    Node* ledge = scene.CreateNode("Ledge");
+    ledge->SetPosition({-1, -0.5f, 0});
+    ledge->AddComponent<BoxCollider2D>()->SetSize({2, 1});  // top edge from x = -2 to 0
+    AddGround(scene, -5);
+    Rigidbody2D* rb = AddBox(scene, "Block", {GetParam().overhang, 0.5f}, {1, 1});
+    h.StepFrames(10 * 60);
+    EXPECT_LT(rb->Position().y, -3) << "it stayed on the ledge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Overhangs, TippingTest,
+                         ::testing::Values(TipCase{"FiveCentimetres", 0.05f}, TipCase{"OneCentimetre", 0.01f},
+                                           TipCase{"TwoMillimetres", 0.002f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, DisablingTheComponentRemovesTheBodyAndKeepsItsVelocity) {
     Rigidbody2D* rb = AddBox(scene, "Box", {0, 0}, {1, 1});

@@ -1,0 +1,93 @@
+#include "platform/physics/ReferenceWorld.h"
+
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WorldCore.h"
+
+namespace qv {
+
+struct ReferenceWorld::Impl {
+    b2World world{b2Vec2(0, 0)};
+    int subSteps = 1;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+};
+
+ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<Impl>()) {
+    source.SyncTransforms();
+    const b2World& from = source.Core().world;
+    b2World& to = m_impl->world;
+    to.SetGravity(from.GetGravity());
+    to.SetAllowSleeping(from.GetAllowSleeping());
+    to.SetContinuousPhysics(from.GetContinuousPhysics());
+    to.SetAutoClearForces(false);
+    m_impl->subSteps = source.SubSteps();
+    m_impl->velocityIterations = source.VelocityIterations();
+    m_impl->positionIterations = source.PositionIterations();
+    // Box2D keeps its lists newest first: copying oldest first gives the copy the same lists,
+    // and its memory the same order.
+    std::vector<const b2Body*> sources;
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) sources.push_back(b);
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+        const b2Body* b = *it;
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.gravityScale = b->GetGravityScale();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        b2Body* copy = to.CreateBody(&def);
+        std::vector<const b2Fixture*> fixtures;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto fit = fixtures.rbegin(); fit != fixtures.rend(); ++fit) {
+            const b2Fixture* f = *fit;
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData md;
+            b->GetMassData(&md);
+            copy->SetMassData(&md);
+        }
+    }
+}
+
+ReferenceWorld::~ReferenceWorld() = default;
+
+void ReferenceWorld::Step(float dt) {
+    const float h = dt / static_cast<float>(m_impl->subSteps);
+    for (int i = 0; i < m_impl->subSteps; ++i)
+        m_impl->world.Step(h, m_impl->velocityIterations, m_impl->positionIterations);
+    m_impl->world.ClearForces();
+}
+
+int ReferenceWorld::BodyCount() const { return m_impl->world.GetBodyCount(); }
+
+void ReferenceWorld::SetAllowSleeping(bool allow) { m_impl->world.SetAllowSleeping(allow); }
+
+int ReferenceWorld::ContactCount() const { return m_impl->world.GetContactCount(); }
+
+int ReferenceWorld::AwakeBodyCount() const {
+    int n = 0;
+    for (const b2Body* b = m_impl->world.GetBodyList(); b; b = b->GetNext())
+        n += b->GetType() != b2_staticBody && b->IsAwake();
+    return n;
+}
+
+}  // namespace qv
