@@ -18,34 +18,21 @@
 #include "platform/render/detail/PlainSdlDraw.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "SpriteBenchStage.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kSprites = 300;
+using namespace bench;
 
 /// An application, a scene and the headless renderer, torn down in the right order.
 struct Stage {
     Stage(bool software, FilterMode filter) {
-        Log::SetStderrEnabled(false);
-        const auto root = std::filesystem::temp_directory_path() / "quorvel-bench-render";
-        LaunchOptions o;
-        o.headless = true;
-        o.dataDir = root / "data";
-        o.cacheDir = root / "cache";
-        o.seed = 1;
-        o.windowWidth = kWidth;
-        o.windowHeight = kHeight;
-        app = std::make_unique<Application>(o, EnvironmentFromTable({{"LANG", "en_US.UTF-8"}}));
-        app->MakeCurrent();
+        app = MakeBenchApplication("render");
         scene = std::make_unique<Scene>();
         scene->MakeCurrent();
         ready = AttachRendering(*scene, *app, nullptr, {software}) != nullptr;
-        texture = Texture::Create(60, 36);
-        for (int y = 0; y < 36; ++y)
-            for (int x = 0; x < 60; ++x) texture->SetPixel(x, y, {244, 241, 236, 255});
-        texture->SetFilter(filter);
-        texture->Apply();
+        texture = MakeBlockTexture(filter);
     }
     ~Stage() {
         scene.reset();
@@ -60,32 +47,7 @@ struct Stage {
     bool ready = false;
 };
 
-/// Sprite i: where it sits (pixels, bottom-left origin), its turn and its tint.
-struct Placement {
-    float x, y, degrees;
-    Color color;
-};
-
-Placement Place(int i) {
-    return {30.0f + (i * 53) % 480, 18.0f + (i * 97) % 924, static_cast<float>((i * 37) % 360),
-            Color::FromBytes((i * 37) & 255, (i * 91) & 255, 200, 220)};
-}
-
-void SetUpScene(Stage& stage) {
-    Node* cameraNode = stage.scene->CreateNode("Main Camera");
-    cameraNode->SetLocalPosition({0, 0, -10});
-    cameraNode->AddComponent<Camera>()->SetOrthographicSize(kHeight / 200.0f);  // 100 px a unit
-    auto sprite = Sprite::Create(stage.texture);
-    for (int i = 0; i < kSprites; ++i) {
-        const Placement p = Place(i);
-        Node* node = stage.scene->CreateNode("Block");
-        node->SetLocalPosition({(p.x - kWidth / 2.0f) / 100, (p.y - kHeight / 2.0f) / 100, 0});
-        node->SetLocalRotation(p.degrees);
-        auto* renderer = node->AddComponent<SpriteRenderer>();
-        renderer->SetSprite(sprite);
-        renderer->SetColor(p.color);
-    }
-}
+void SetUpScene(Stage& stage) { AddSpriteField(*stage.scene, stage.texture); }
 
 void OurLayer(benchmark::State& state, bool software, FilterMode filter) {
     Stage stage(software, filter);

@@ -22,6 +22,7 @@
 #include "platform/render/detail/PlainSdlDraw.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "SpriteBenchStage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
@@ -35,29 +36,17 @@
 namespace qv {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kSprites = 300, kImages = 50, kTexts = 50;
+using namespace bench;
+constexpr int kImages = 50, kTexts = 50;
 
 struct Stage {
     explicit Stage(bool software) {
-        Log::SetStderrEnabled(false);
-        const auto root = std::filesystem::temp_directory_path() / "quorvel-bench-ui-render";
-        LaunchOptions o;
-        o.headless = true;
-        o.dataDir = root / "data";
-        o.cacheDir = root / "cache";
-        o.seed = 1;
-        o.windowWidth = kWidth;
-        o.windowHeight = kHeight;
-        app = std::make_unique<Application>(o, EnvironmentFromTable({{"LANG", "en_US.UTF-8"}}));
-        app->MakeCurrent();
+        app = MakeBenchApplication("ui-render");
         scene = std::make_unique<Scene>();
         scene->MakeCurrent();
         RegisterUiComponents();
         ready = AttachPlatformRendering(*scene, *app, nullptr, {software}) != nullptr;
-        texture = Texture::Create(60, 36);
-        for (int y = 0; y < 36; ++y)
-            for (int x = 0; x < 60; ++x) texture->SetPixel(x, y, {244, 241, 236, 255});
-        texture->Apply();
+        texture = MakeBlockTexture(FilterMode::Bilinear);
         panel = MakeRoundedSprite("bench_panel", 160, 100, 24, 8);
     }
     ~Stage() {
@@ -75,35 +64,13 @@ struct Stage {
     bool ready = false;
 };
 
-struct Placement {
-    float x, y, degrees;
-    Color color;
-};
-
-Placement Place(int i) {
-    return {30.0f + (i * 53) % 480, 18.0f + (i * 97) % 924, static_cast<float>((i * 37) % 360),
-            Color::FromBytes((i * 37) & 255, (i * 91) & 255, 200, 220)};
-}
-
 /// Widget i's rectangle in reference units: a 10 x 10 grid of 100 x 160 cells.
 Vec2 WidgetAt(int i) { return {60.0f + 100.0f * (i % 10) + 50, 100.0f + 160.0f * (i / 10) + 80}; }
 
 std::string WidgetText(int i) { return i % 2 ? "积木 " + std::to_string(i) : "Lv " + std::to_string(i); }
 
 void SetUpScene(Stage& stage) {
-    Node* cameraNode = stage.scene->CreateNode("Main Camera");
-    cameraNode->SetLocalPosition({0, 0, -10});
-    cameraNode->AddComponent<Camera>()->SetOrthographicSize(kHeight / 200.0f);
-    auto sprite = Sprite::Create(stage.texture);
-    for (int i = 0; i < kSprites; ++i) {
-        const Placement p = Place(i);
-        Node* node = stage.scene->CreateNode("Block");
-        node->SetLocalPosition({(p.x - kWidth / 2.0f) / 100, (p.y - kHeight / 2.0f) / 100, 0});
-        node->SetLocalRotation(p.degrees);
-        auto* renderer = node->AddComponent<SpriteRenderer>();
-        renderer->SetSprite(sprite);
-        renderer->SetColor(p.color);
-    }
+    AddSpriteField(*stage.scene, stage.texture);
     Node* canvasNode = stage.scene->CreateNode("Canvas");
     canvasNode->AddComponent<CanvasScaler>();
     canvasNode->AddComponent<Canvas>();

@@ -38,12 +38,12 @@ protected:
     Strings events;
 };
 
-/// A command that records "<label>:<message name>" and then runs an optional action.
-class RecordingCommand : public Command {
+/// Writes "<label>:<message name>" into a shared list, then runs an optional action.
+class MessageRecorder {
 public:
-    RecordingCommand(Strings& events, std::string label, std::function<void(IMessage&)> then = nullptr)
+    MessageRecorder(Strings& events, std::string label, std::function<void(IMessage&)> then)
         : m_events(events), m_label(std::move(label)), m_then(std::move(then)) {}
-    void Execute(IMessage& message) override {
+    void Record(IMessage& message) {
         m_events.push_back(m_label + ":" + message.Name());
         if (m_then) m_then(message);
     }
@@ -54,20 +54,26 @@ private:
     std::function<void(IMessage&)> m_then;
 };
 
+/// A command that records what it executes.
+class RecordingCommand : public Command {
+public:
+    RecordingCommand(Strings& events, std::string label, std::function<void(IMessage&)> then = nullptr)
+        : m_recorder(events, std::move(label), std::move(then)) {}
+    void Execute(IMessage& message) override { m_recorder.Record(message); }
+
+private:
+    MessageRecorder m_recorder;
+};
+
 /// A plain (non-component) view that records like RecordingCommand.
 class RecordingView : public IView {
 public:
     RecordingView(Strings& events, std::string label, std::function<void(IMessage&)> then = nullptr)
-        : m_events(events), m_label(std::move(label)), m_then(std::move(then)) {}
-    void OnMessage(IMessage& message) override {
-        m_events.push_back(m_label + ":" + message.Name());
-        if (m_then) m_then(message);
-    }
+        : m_recorder(events, std::move(label), std::move(then)) {}
+    void OnMessage(IMessage& message) override { m_recorder.Record(message); }
 
 private:
-    Strings& m_events;
-    std::string m_label;
-    std::function<void(IMessage&)> m_then;
+    MessageRecorder m_recorder;
 };
 
 /// A scene view component that records what it receives into its own list.
