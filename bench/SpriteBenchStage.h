@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/detail/PlainSdlDraw.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 
@@ -58,6 +60,17 @@ struct Placement {
 inline Placement Place(int i) {
     return {30.0f + (i * 53) % 480, 18.0f + (i * 97) % 924, static_cast<float>((i * 37) % 360),
             Color::FromBytes((i * 37) & 255, (i * 91) & 255, 200, 220)};
+}
+
+/// The same 300 sprites as plain quads for the loop of bare SDL calls (top-left pixels).
+inline std::vector<detail::PlainQuad> PlainSpriteQuads() {
+    std::vector<detail::PlainQuad> quads;
+    for (int i = 0; i < kSprites; ++i) {
+        const Placement p = Place(i);
+        const Color32 c = Color32::From(p.color);
+        quads.push_back({p.x - 30, kHeight - p.y - 18, 60, 36, -p.degrees, c.r, c.g, c.b, c.a});
+    }
+    return quads;
 }
 
 /// A camera showing 100 pixels a unit and the 300 placed block sprites.

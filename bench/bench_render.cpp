@@ -70,12 +70,7 @@ void PlainSdl(benchmark::State& state, bool software) {
         state.SkipWithError("no renderer");
         return;
     }
-    std::vector<detail::PlainQuad> quads;
-    for (int i = 0; i < kSprites; ++i) {
-        const Placement p = Place(i);
-        const Color32 c = Color32::From(p.color);
-        quads.push_back({p.x - 30, kHeight - p.y - 18, 60, 36, -p.degrees, c.r, c.g, c.b, c.a});
-    }
+    const std::vector<detail::PlainQuad> quads = PlainSpriteQuads();
     for (auto _ : state) {
         detail::DrawPlainQuads(stage.GetRenderer(), *stage.texture, quads, {0.49f, 0.78f, 0.97f, 1});
         benchmark::DoNotOptimize(stage.GetRenderer().ReadPixels({0, 0, 1, 1}));

@@ -122,12 +122,7 @@ void PlainLoop(benchmark::State& state, bool software) {
         state.SkipWithError("no renderer");
         return;
     }
-    std::vector<detail::PlainQuad> quads;
-    for (int i = 0; i < kSprites; ++i) {
-        const Placement p = Place(i);
-        const Color32 c = Color32::From(p.color);
-        quads.push_back({p.x - 30, kHeight - p.y - 18, 60, 36, -p.degrees, c.r, c.g, c.b, c.a});
-    }
+    const std::vector<detail::PlainQuad> quads = PlainSpriteQuads();
     const float scale = kWidth / 1080.0f;
     std::vector<PlainWidget> widgets;
     std::vector<TextMesh> meshes;

@@ -6,6 +6,7 @@
 // upwards, on the screen, in a render texture and in a texture alike.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,17 @@ struct Bounds {
     constexpr Vec3 Max() const { return center + size * 0.5f; }
     constexpr Vec3 Extents() const { return size * 0.5f; }
     static constexpr Bounds FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, hi - lo}; }
+    /// The box around four corners of a quad in the plane at depth z (with no depth extent).
+    static Bounds AroundCorners(const std::array<Vec2, 4>& corners, float z) {
+        Vec3 lo{corners[0].x, corners[0].y, z}, hi = lo;
+        for (const Vec2& c : corners) {
+            lo.x = std::min(lo.x, c.x);
+            lo.y = std::min(lo.y, c.y);
+            hi.x = std::max(hi.x, c.x);
+            hi.y = std::max(hi.y, c.y);
+        }
+        return FromMinMax(lo, hi);
+    }
     constexpr bool Contains2D(Vec2 p) const {
         const Vec3 lo = Min(), hi = Max();
         return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;

@@ -91,15 +91,7 @@ bool DrawSpriteQuad(Renderer& renderer, const CameraView& view, const SpriteQuad
 }
 
 Bounds SpriteQuadBounds(const Sprite& sprite, const Affine2& spriteToWorld, Vec2 size, float z) {
-    const auto corners = Corners(spriteToWorld, QuadOf(sprite, size));
-    Vec3 lo{corners[0].x, corners[0].y, z}, hi = lo;
-    for (const Vec2& c : corners) {
-        lo.x = std::min(lo.x, c.x);
-        lo.y = std::min(lo.y, c.y);
-        hi.x = std::max(hi.x, c.x);
-        hi.y = std::max(hi.y, c.y);
-    }
-    return Bounds::FromMinMax(lo, hi);
+    return Bounds::AroundCorners(Corners(spriteToWorld, QuadOf(sprite, size)), z);
 }
 
 }  // namespace qv

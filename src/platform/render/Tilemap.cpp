@@ -89,15 +89,8 @@ Bounds Tilemap::WorldBounds() const {
     }
     const Affine2 m = GetNode()->LocalToWorld();
     const Vec2 lo = CellToLocal({x0, y0, 0}), hi = CellToLocal({x1 + 1, y1 + 1, 0});
-    const Vec2 corners[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
-    Vec3 bmin{corners[0].x, corners[0].y, z}, bmax = bmin;
-    for (const Vec2& c : corners) {
-        bmin.x = std::min(bmin.x, c.x);
-        bmin.y = std::min(bmin.y, c.y);
-        bmax.x = std::max(bmax.x, c.x);
-        bmax.y = std::max(bmax.y, c.y);
-    }
-    return Bounds::FromMinMax(bmin, bmax);
+    const std::array<Vec2, 4> corners = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+    return Bounds::AroundCorners(corners, z);
 }
 
 void Tilemap::Draw(Renderer& renderer, const CameraView& view) {
