@@ -1,0 +1,16 @@
+#include "data/DataComponents.h"
+
+#include "data/BackgroundMusic.h"
+#include "data/SoundManager.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace qv {
+
+void RegisterDataComponents() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<SoundManager>("SoundManager", "Manager");
+    registry.Register<BackgroundMusic>("BackgroundMusic", "Base",
+                                       {Field("SoundClip", &BackgroundMusic::SoundClip)});
+}
+
+}  // namespace qv

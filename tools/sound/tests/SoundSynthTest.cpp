@@ -1,0 +1,167 @@
+// The synthesiser and the sounds the build wrote: every clip the game names is there as a sane
+// 16-bit mono WAV file with headroom and silent ends, the music loops are whole bars and join
+// up without a step at the wrap, the package holds them all, and the output never changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Score.h"
+#include "Sounds.h"
+#include "Voices.h"
+#include "Wav.h"
+
+namespace qv::sound {
+namespace {
+
+const std::filesystem::path kSoundDir = QV_SOUND_DIR;
+
+const std::vector<std::string> kEffects = {
+    "block_collision", "block_drop", "block_error", "block_refresh", "block_turn", "ruler_grow",
+    "pattern_select", "level_select", "get_star", "win", "lose", "button"};
+const std::vector<std::string> kMusic = {"menu_music", "game_music"};
+
+WavData Load(const std::string& name) {
+    WavData wav;
+    std::string error;
+    EXPECT_TRUE(ReadWav((kSoundDir / (name + ".wav")).string(), wav, error)) << name << ": " << error;
+    return wav;
+}
+
+float Peak(const WavData& wav) {
+    int peak = 0;
+    for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak / 32767.0f;
+}
+
+/// The step between neighbouring samples that only one step in a hundred exceeds.
+int UsualLargeStep(const std::vector<int16_t>& s) {
+    std::vector<int> steps;
+    for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100);
+    std::nth_element(steps.begin(), at, steps.end());
+    return *at;
+}
+
+// ---- the written files -----------------------------------------------------------------------
+
+class SoundFileTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SoundFileTest, IsMonoSixteenBitPcmWithHeadroom) {
+    const WavData wav = Load(GetParam());
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+    EXPECT_EQ(wav.rate, kRate);
+    const float peak = Peak(wav);
+    EXPECT_LE(peak, 0.75f) << "too loud: no headroom left";
+    EXPECT_GE(peak, 0.2f) << "too quiet to hear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, SoundFileTest, ::testing::ValuesIn(kEffects));
+INSTANTIATE_TEST_SUITE_P(Music, SoundFileTest, ::testing::ValuesIn(kMusic));
+
+class EffectFileTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EffectFileTest, IsShortAndStartsAndEndsInSilence) {
+    const WavData wav = Load(GetParam());
+    ASSERT_FALSE(wav.samples.empty());
+    const double seconds = static_cast<double>(wav.samples.size()) / kRate;
+    EXPECT_GT(seconds, 0.1);
+    EXPECT_LT(seconds, 3.0);
+    // A soft attack: the first millisecond is still nearly silent, so there is no click.
+    for (size_t i = 0; i < kRate / 1000; ++i) EXPECT_LT(std::abs(wav.samples[i]), 600) << i;
+    EXPECT_EQ(wav.samples.back(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectFileTest, ::testing::ValuesIn(kEffects));
+
+class MusicFileTest : public ::testing::TestWithParam<LoopShape> {};
+
+TEST_P(MusicFileTest, IsAWholeNumberOfBarsThatJoinsUpAtTheWrap) {
+    const LoopShape& shape = GetParam();
+    const WavData wav = Load(shape.name);
+    ASSERT_EQ(wav.samples.size(), shape.Samples());
+    const double seconds = static_cast<double>(wav.samples.size()) / kRate;
+    EXPECT_GE(seconds, 16.0);
+    EXPECT_LE(seconds, 32.0);
+    const double bars = seconds * shape.bpm / 60.0 / 4.0;
+    EXPECT_NEAR(bars, std::round(bars), 1e-6);
+    // Going round from the last sample to the first is a step like any other in the music.
+    const int wrap = std::abs(wav.samples.front() - wav.samples.back());
+    EXPECT_LE(wrap, UsualLargeStep(wav.samples)) << "a click at the wrap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, MusicFileTest, ::testing::ValuesIn(MusicShapes()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SoundPackageTest, StaysSmallAndIsLaidOutAsTheMusicPackage) {
+    uintmax_t bytes = 0;
+    for (const auto& name : kEffects) bytes += std::filesystem::file_size(kSoundDir / (name + ".wav"));
+    for (const auto& name : kMusic) bytes += std::filesystem::file_size(kSoundDir / (name + ".wav"));
+    EXPECT_LT(bytes, 6u * 1024 * 1024);
+
+    // The package is a zip archive; its directory names every member in plain text.
+    std::ifstream pak(QV_MUSIC_PAK, std::ios::binary);
+    ASSERT_TRUE(pak) << "the build did not lay out " << QV_MUSIC_PAK;
+    const std::string archive((std::istreambuf_iterator<char>(pak)), std::istreambuf_iterator<char>());
+    for (const auto& name : kEffects) EXPECT_NE(archive.find(name + ".wav"), std::string::npos) << name;
+    for (const auto& name : kMusic) EXPECT_NE(archive.find(name + ".wav"), std::string::npos) << name;
+}
+
+// ---- the synthesiser -------------------------------------------------------------------------
+
+TEST(SoundSynthTest, EveryRenderIsTheSame) {
+    const auto first = MakeEffects();
+    const auto second = MakeEffects();
+    ASSERT_EQ(first.size(), kEffects.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].name, second[i].name);
+        EXPECT_EQ(first[i].track.Samples(), second[i].track.Samples()) << first[i].name;
+    }
+}
+
+TEST(SoundSynthTest, ALoopCarriesANoteRingingOverTheEndToTheStart) {
+    Track loop = Track::Loop(kRate);  // one second
+    const auto note = RenderNote(Voice::Marimba, 440, 0.5, 1.0f);
+    loop.Add(0.9, note);
+    const auto& s = loop.Samples();
+    ASSERT_EQ(s.size(), static_cast<size_t>(kRate));
+    // 0.1 s of the note is before the end; the next 0.4 s is at the start.
+    const size_t intoNote = kRate / 10 + 100;
+    EXPECT_FLOAT_EQ(s[100], note[intoNote]);
+    EXPECT_NE(s[100], 0.0f);
+}
+
+TEST(SoundSynthTest, NotesAreNamedInEqualTemperament) {
+    struct Case {
+        const char* name;
+        double hz;
+    };
+    for (const Case& c : {Case{"A4", 440.0}, Case{"C4", 261.626}, Case{"F#4", 369.994},
+                          Case{"Bb3", 233.082}, Case{"C7", 2093.005}})
+        EXPECT_NEAR(NoteFrequency(c.name), c.hz, 0.01) << c.name;
+    for (const char* bad : {"", "H4", "C", "C#", "C44", "c4"})
+        EXPECT_THROW(NoteFrequency(bad), std::invalid_argument) << bad;
+}
+
+TEST(SoundSynthTest, PhrasesCountBeatsRestsAndChords) {
+    const Phrase p = ParsePhrase("E5/1 r/.5 C4+E4+G4/2 D5");
+    EXPECT_DOUBLE_EQ(p.beats, 4.5);
+    ASSERT_EQ(p.notes.size(), 5u);
+    EXPECT_DOUBLE_EQ(p.notes[1].beat, 1.5);
+    EXPECT_DOUBLE_EQ(p.notes[3].beat, 1.5);
+    EXPECT_DOUBLE_EQ(p.notes[4].beat, 3.5);
+    EXPECT_THROW(ParsePhrase("E5/x"), std::invalid_argument);
+    EXPECT_THROW(ParsePhrase("E5/0"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qv::sound
