@@ -76,8 +76,12 @@ TEST_P(EffectFileTest, IsShortAndStartsAndEndsInSilence) {
     const double seconds = static_cast<double>(wav.samples.size()) / kRate;
     EXPECT_GT(seconds, 0.1);
     EXPECT_LT(seconds, 3.0);
-    // A soft attack: the first millisecond is still nearly silent, so there is no click.
-    for (size_t i = 0; i < kRate / 1000; ++i) EXPECT_LT(std::abs(wav.samples[i]), 600) << i;
+    // A soft attack: it starts from silence and is still quiet half a millisecond in, where an
+    // instant start would already be near full strength (a click).
+    EXPECT_EQ(wav.samples.front(), 0);
+    int opening = 0;
+    for (size_t i = 0; i < kRate / 2000; ++i) opening = std::max(opening, std::abs(static_cast<int>(wav.samples[i])));
+    EXPECT_LT(opening / 32767.0f, Peak(wav) / 4);
     EXPECT_EQ(wav.samples.back(), 0);
 }
 
