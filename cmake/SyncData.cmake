@@ -8,6 +8,9 @@
 # one package, named by its path below packages/ ("panel", "Level/great_wall"); its files (not
 # its sub-folders, which are packages of their own) become OUT/StreamingAssets/android/<name>.pak,
 # a zip archive with the files at its root. A file of the same name in GEN wins over ASSETS.
+# Language table: every ASSETS/text/*.csv and GEN/text/*.csv (in file-name order; GEN wins a
+# name clash), each with the header "key,Chinese,English", is merged into
+# OUT/Resources/Config/Language.csv: the header once, then every file's rows.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,6 +31,62 @@ endfunction()
 
 sync_tree("${ASSETS}/Resources" "${OUT}/Resources")
 sync_tree("${GEN}/Resources" "${OUT}/Resources")
+
+# ---- the Language table ------------------------------------------------------------------------
+set(language_header "key,Chinese,English")
+set(text_files "")  # file names, sorted; the path of each in text_path_<name>
+foreach(root "${ASSETS}/text" "${GEN}/text")
+  file(GLOB csvs LIST_DIRECTORIES false "${root}/*.csv")
+  foreach(f ${csvs})
+    get_filename_component(base "${f}" NAME)
+    list(APPEND text_files "${base}")
+    set("text_path_${base}" "${f}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES text_files)
+list(SORT text_files)
+if(text_files)
+  # Whole texts, never CMake lists: the rows may hold ';' and brackets.
+  set(table "${language_header}\n")
+  set(merged "")
+  foreach(base ${text_files})
+    set(f "${text_path_${base}}")
+    file(READ "${f}" content)
+    file(READ "${f}" bom LIMIT 3 HEX)
+    if(bom STREQUAL "efbbbf")  # a byte-order mark some editors write
+      string(SUBSTRING "${content}" 3 -1 content)
+    endif()
+    string(REPLACE "\r" "" content "${content}")
+    string(FIND "${content}" "\n" eol)
+    if(eol EQUAL -1)
+      set(header "${content}")
+      set(rows "")
+    else()
+      string(SUBSTRING "${content}" 0 ${eol} header)
+      math(EXPR rows_start "${eol} + 1")
+      string(SUBSTRING "${content}" ${rows_start} -1 rows)
+    endif()
+    if(NOT header STREQUAL language_header)
+      message(WARNING "${f}: the first line must be \"${language_header}\"; the file is left out of "
+                      "Config/Language.csv")
+      continue()
+    endif()
+    if(NOT rows STREQUAL "" AND NOT rows MATCHES "\n$")
+      string(APPEND rows "\n")
+    endif()
+    string(APPEND table "${rows}")
+    list(APPEND merged "${base}")
+  endforeach()
+  set(language_csv "${OUT}/Resources/Config/Language.csv")
+  set(old_table "")
+  if(EXISTS "${language_csv}")
+    file(READ "${language_csv}" old_table)
+  endif()
+  if(NOT old_table STREQUAL table)
+    file(WRITE "${language_csv}" "${table}")
+    message(STATUS "Language table: ${merged}")
+  endif()
+endif()
 
 # Package names: folders (relative to packages/) that hold at least one file directly.
 set(names "")

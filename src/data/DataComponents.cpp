@@ -1,6 +1,7 @@
 #include "data/DataComponents.h"
 
 #include "data/BackgroundMusic.h"
+#include "data/ResourceManager.h"
 #include "data/SoundManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -8,6 +9,7 @@ namespace qv {
 
 void RegisterDataComponents() {
     auto& registry = ComponentRegistry::Instance();
+    registry.Register<ResourceManager>("ResourceManager", "Manager");
     registry.Register<SoundManager>("SoundManager", "Manager");
     registry.Register<BackgroundMusic>("BackgroundMusic", "Base",
                                        {Field("SoundClip", &BackgroundMusic::SoundClip)});

@@ -1,7 +1,8 @@
 #pragma once
-// Registers the component types of the data floor with the ComponentRegistry, so templates and
-// the start-up sequence can name them. Call once at start-up, on the main thread, after the
-// hub's components are registered.
+// Registers the data floor's component types (the resource loader, the sound manager and the
+// music node) with the component registry, so AddManager("ResourceManager") and templates can
+// name them. Call once at start-up, on the main thread, after RegisterHubComponents. Calling
+// again does no harm.
 
 namespace qv {
 

@@ -1,0 +1,132 @@
+#include "platform/assets/PackageArchive.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <physfs.h>
+
+#include "platform/assets/PhysFsSession.h"
+
+namespace qv {
+
+namespace {
+
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such package file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "the package file cannot be opened";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "the package file cannot be read";
+        return false;
+    }
+    return true;
+}
+
+/// Every file below `dir` (a PhysicsFS path), as paths relative to `root`.
+void ListFiles(const std::string& root, const std::string& dir, std::vector<std::string>& out) {
+    char** names = PHYSFS_enumerateFiles(dir.c_str());
+    if (!names) return;
+    for (char** n = names; *n; ++n) {
+        const std::string full = dir + "/" + *n;
+        PHYSFS_Stat stat;
+        if (!PHYSFS_stat(full.c_str(), &stat)) continue;
+        if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) ListFiles(root, full, out);
+        else if (stat.filetype == PHYSFS_FILETYPE_REGULAR) out.push_back(full.substr(root.size() + 1));
+    }
+    PHYSFS_freeList(names);
+}
+
+/// A member name the archive can be asked for: relative, no "..", no empty parts.
+bool IsMemberName(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.back() == '/') return false;
+    size_t start = 0;
+    while (start <= file.size()) {
+        const size_t end = std::min(file.find('/', start), file.size());
+        const std::string part = file.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return file.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+std::unique_ptr<PackageArchive> PackageArchive::Open(const std::filesystem::path& file, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes, error)) return nullptr;
+    return OpenBytes(std::move(bytes), file.string(), error);
+}
+
+std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::vector<uint8_t> bytes, const std::string& name,
+                                                          std::string& error) {
+    auto session = PhysFsSession::Acquire(error);
+    if (!session) return nullptr;
+    if (bytes.empty()) {
+        error = "the package file is empty";
+        return nullptr;
+    }
+    std::unique_ptr<PackageArchive> archive(new PackageArchive());
+    archive->m_session = std::move(session);
+    archive->m_bytes = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
+    archive->m_mountPoint = archive->m_session->NewMountPoint();
+    archive->m_name = name;
+    // The ".zip" name picks the zip reader first; the bytes stay ours (no free callback).
+    const std::string archiveName = archive->m_mountPoint.substr(1) + ".zip";
+    if (!PHYSFS_mountMemory(archive->m_bytes->data(), archive->m_bytes->size(), nullptr, archiveName.c_str(),
+                            archive->m_mountPoint.c_str(), 1)) {
+        error = "not a readable zip archive (" + PhysFsLastError() + ")";
+        archive->m_mountPoint.clear();  // nothing to unmount
+        return nullptr;
+    }
+    ListFiles(archive->m_mountPoint, archive->m_mountPoint, archive->m_files);
+    std::sort(archive->m_files.begin(), archive->m_files.end());
+    return archive;
+}
+
+PackageArchive::~PackageArchive() {
+    if (!m_mountPoint.empty() && m_bytes) {
+        const std::string archiveName = m_mountPoint.substr(1) + ".zip";
+        PHYSFS_unmount(archiveName.c_str());
+    }
+}
+
+bool PackageArchive::Contains(const std::string& file) const {
+    return std::binary_search(m_files.begin(), m_files.end(), file);
+}
+
+std::optional<std::vector<uint8_t>> PackageArchive::Read(const std::string& file, std::string& error) const {
+    if (!IsMemberName(file) || !Contains(file)) {
+        error = "no file '" + file + "' in the package";
+        return std::nullopt;
+    }
+    const std::string full = m_mountPoint + "/" + file;
+    PHYSFS_File* handle = PHYSFS_openRead(full.c_str());
+    if (!handle) {
+        error = "'" + file + "' cannot be opened (" + PhysFsLastError() + ")";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    const PHYSFS_sint64 length = PHYSFS_fileLength(handle);
+    if (length > 0) {
+        bytes.resize(static_cast<size_t>(length));
+        const PHYSFS_sint64 got = PHYSFS_readBytes(handle, bytes.data(), static_cast<PHYSFS_uint64>(length));
+        if (got != length) {
+            error = "'" + file + "' cannot be read (" + PhysFsLastError() + ")";
+            PHYSFS_close(handle);
+            return std::nullopt;
+        }
+    }
+    PHYSFS_close(handle);
+    return bytes;
+}
+
+}  // namespace qv
