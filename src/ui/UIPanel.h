@@ -26,7 +26,7 @@ public:
     virtual void Display();
     /// Deactivates the node; a pop-up also lowers the mask.
     virtual void Hiding();
-    /// The same as Display.
+    /// Does what Display does (without calling an override of Display).
     virtual void Redisplay();
     /// Keeps the node visible under a panel pushed over it.
     virtual void Freeze();
@@ -40,6 +40,9 @@ public:
 
     /// This panel's name: its node's name.
     std::string PanelName() const;
+
+private:
+    void ActivateWithMask();
 };
 
 }  // namespace qv
