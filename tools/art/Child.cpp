@@ -13,8 +13,7 @@ constexpr double kPi = std::numbers::pi;
 void HairBehind(cairo_t* cr, double cx, double cy, double r, const ChildLook& look) {
     if (look.style == Hair::Pigtails) {
         for (double s : {-1.0, 1.0}) {
-            ShadedShape(cr, [&](cairo_t* c) { CirclePath(c, cx + s * r * 1.02, cy - r * 0.05, r * 0.4); }, look.hair);
-            FillPath(cr, [&](cairo_t* c) { CirclePath(c, cx + s * r * 0.8, cy - r * 0.22, r * 0.16); }, look.accent);
+            ShadedShape(cr, [&](cairo_t* c) { CirclePath(c, cx + s * r * 1.08, cy + r * 0.05, r * 0.44); }, look.hair);
         }
     } else if (look.style == Hair::Bob) {
         ShadedShape(cr, [&](cairo_t* c) { RoundRectPath(c, {cx - r * 1.1, cy - r * 0.9, r * 2.2, r * 1.55}, r * 0.55); },
@@ -33,31 +32,44 @@ void HairFront(cairo_t* cr, double cx, double cy, double r, const ChildLook& loo
         cairo_stroke(cr);
         return;
     }
+    // The hair: a crown a little bigger than the head, less the forehead (an ellipse lower
+    // down), so the hairline curves down to the temples.
+    const bool swept = look.style != Hair::Short;
+    const double foreX = cx + (swept ? r * 0.18 : 0), foreY = cy + r * 0.24;
     cairo_save(cr);
-    // The hair's crown: a circle a little bigger than the head, cut above the brow line.
-    cairo_rectangle(cr, cx - r * 2, cy - r * 2, r * 4, r * 1.62);
+    EllipsePath(cr, cx, cy - r * 0.04, r * 1.07, r * 1.03);
     cairo_clip(cr);
-    ShadedShape(cr, [&](cairo_t* c) { EllipsePath(c, cx, cy - r * 0.06, r * 1.06, r * 1.02); }, look.hair);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx - r * 2, cy - r * 2, r * 4, r * 4);
+    EllipsePath(cr, foreX, foreY, r * 0.9, r * 0.74);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, {cx - r, cy - r * 1.1, r * 2, r * 1.6}, Lighter(look.hair, 0.15), look.hair);
+    cairo_fill(cr);
     cairo_restore(cr);
-    // A fringe of soft rounded locks.
-    const Rgb fringe = Darker(look.hair, 0.04);
     if (look.style == Hair::Short) {
-        for (auto [dx, dy, rr] : {std::tuple{-0.55, -0.45, 0.3}, {-0.18, -0.5, 0.32}, {0.2, -0.52, 0.3}, {0.56, -0.42, 0.28}})
-            FillPath(cr, [&](cairo_t* c) { CirclePath(c, cx + dx * r, cy + dy * r, rr * r); }, fringe);
+        // A fringe of soft rounded locks along the hairline.
+        for (auto [dx, dy, rr] : {std::tuple{-0.5, -0.5, 0.26}, {-0.17, -0.56, 0.27}, {0.17, -0.56, 0.27}, {0.5, -0.5, 0.26}})
+            FillPath(cr, [&](cairo_t* c) { CirclePath(c, cx + dx * r, cy + dy * r, rr * r); }, look.hair);
     } else {
-        // A side-swept fringe.
+        // One big lock swept across the forehead from the left.
         FillPath(cr, [&](cairo_t* c) {
-            cairo_move_to(c, cx - r * 0.95, cy - r * 0.3);
-            cairo_curve_to(c, cx - r * 0.6, cy - r * 0.2, cx + r * 0.3, cy - r * 0.35, cx + r * 0.95, cy - r * 0.25);
-            cairo_line_to(c, cx + r * 0.95, cy - r * 0.7);
-            cairo_line_to(c, cx - r * 0.95, cy - r * 0.7);
+            cairo_move_to(c, cx - r * 0.92, cy - r * 0.05);
+            cairo_curve_to(c, cx - r * 0.85, cy - r * 0.55, cx - r * 0.2, cy - r * 0.62, cx + r * 0.45, cy - r * 0.52);
+            cairo_curve_to(c, cx - r * 0.05, cy - r * 0.36, cx - r * 0.5, cy - r * 0.3, cx - r * 0.92, cy - r * 0.05);
             cairo_close_path(c);
-        }, fringe);
+        }, look.hair);
+    }
+    if (look.style == Hair::Pigtails) {
+        // Hair ties where the bunches meet the head.
+        for (double s : {-1.0, 1.0})
+            ShadedShape(cr, [&](cairo_t* c) { CirclePath(c, cx + s * r * 0.9, cy - r * 0.22, r * 0.15); }, look.accent);
     }
     if (look.style == Hair::Bob) {
+        // Hair down to the cheeks on both sides.
         for (double s : {-1.0, 1.0})
-            FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, {cx + s * r * 0.98 - r * 0.22, cy - r * 0.55, r * 0.44, r * 0.95}, r * 0.2); },
-                     fringe);
+            FillPath(cr, [&](cairo_t* c) {
+                RoundRectPath(c, {cx + s * r * 0.9 - r * 0.22, cy - r * 0.5, r * 0.44, r * 0.9}, r * 0.22);
+            }, look.hair);
     }
 }
 

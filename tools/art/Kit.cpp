@@ -115,27 +115,43 @@ void SoftShadow(cairo_t* cr, const PathFn& path, double dy, double blur, double 
     cairo_set_matrix(m, &matrix);
     cairo_translate(m, 0, dy);
     path(m);
+    // Only the shape's box (and the blur's reach around it) needs blurring.
+    double x0, y0, x1, y1;
+    cairo_fill_extents(m, &x0, &y0, &x1, &y1);
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double minX = w, minY = h, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(m, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_fill(m);
     cairo_destroy(m);
     cairo_surface_flush(mask);
 
-    // Three box passes each way approximate a Gaussian.
-    const int stride = cairo_image_surface_get_stride(mask);
-    unsigned char* data = cairo_image_surface_get_data(mask);
-    std::vector<float> px(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = data[y * stride + x];
     const int radius = std::max(1, static_cast<int>(std::lround(blur / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxBlurPass(px, w, h, radius, true);
-        BoxBlurPass(px, w, h, radius, false);
+    const int reach = 3 * radius + 2;
+    const int rx = std::clamp(static_cast<int>(minX) - reach, 0, w), ry = std::clamp(static_cast<int>(minY) - reach, 0, h);
+    const int rw = std::clamp(static_cast<int>(maxX) + reach + 1, 0, w) - rx;
+    const int rh = std::clamp(static_cast<int>(maxY) + reach + 1, 0, h) - ry;
+    if (rw > 0 && rh > 0) {
+        // Three box passes each way approximate a Gaussian.
+        const int stride = cairo_image_surface_get_stride(mask);
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        std::vector<float> px(static_cast<size_t>(rw) * rh);
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x) px[static_cast<size_t>(y) * rw + x] = data[(ry + y) * stride + rx + x];
+        for (int pass = 0; pass < 3; ++pass) {
+            BoxBlurPass(px, rw, rh, radius, true);
+            BoxBlurPass(px, rw, rh, radius, false);
+        }
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x)
+                data[(ry + y) * stride + rx + x] = static_cast<unsigned char>(
+                    std::clamp(std::lround(px[static_cast<size_t>(y) * rw + x]), 0L, 255L));
+        cairo_surface_mark_dirty(mask);
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            data[y * stride + x] = static_cast<unsigned char>(
-                std::clamp(std::lround(px[static_cast<size_t>(y) * w + x]), 0L, 255L));
-    cairo_surface_mark_dirty(mask);
 
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -16,10 +16,10 @@ constexpr Rgb kBlockColors[] = {pal::kOrange, pal::kTeal, pal::kPink, pal::kBlue
 
 void Logo(cairo_t* cr, int, int) {
     const std::string letters[] = {"Q", "u", "o", "r", "v", "e", "l"};
-    constexpr double kW = 104, kH = 128, kGap = 6;
+    constexpr double kW = 104, kH = 150, kGap = 6;
     const double left = (800 - (7 * kW + 6 * kGap)) / 2;
     for (int i = 0; i < 7; ++i) {
-        const double lift = 18 * std::sin(i * 1.1);
+        const double lift = 22 * std::sin(i * 1.1);
         const double turn = (i % 2 ? 4.0 : -4.0) * std::numbers::pi / 180;
         const double cx = left + i * (kW + kGap) + kW / 2, cy = 150 - lift;
         cairo_save(cr);
@@ -27,7 +27,7 @@ void Logo(cairo_t* cr, int, int) {
         cairo_rotate(cr, turn);
         Plate(cr, {-kW / 2, -kH / 2, kW, kH}, 28, kBlockColors[i % 5], 10);
         DrawText(cr, letters[i], {-kW / 2, -kH / 2 - 6, kW, kH - 8},
-                 {.script = Script::Latin, .size = 96, .fill = pal::kWhite, .outline = 5,
+                 {.script = Script::Latin, .size = 112, .fill = pal::kWhite, .outline = 5,
                   .outlineColor = pal::kNavy});
         cairo_restore(cr);
     }

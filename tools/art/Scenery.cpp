@@ -72,8 +72,9 @@ void Hills(cairo_t* cr, int w, double top, double bottom, Rgb c, double phase) {
     FillPath(cr, [&](cairo_t* p) {
         cairo_move_to(p, 0, bottom);
         for (int x = 0; x <= w; x += 8) {
-            const double t = x / 380.0 * 2 * std::numbers::pi + phase;
-            cairo_line_to(p, x, top + 60 - 60 * (0.65 * std::sin(t) + 0.35 * std::sin(t * 1.7 + 1)));
+            // Two slow waves: broad, gentle hills rather than bumps.
+            const double t = x / 620.0 * 2 * std::numbers::pi + phase;
+            cairo_line_to(p, x, top + 50 - 50 * (0.75 * std::sin(t) + 0.25 * std::sin(t * 2.3 + 1)));
         }
         cairo_line_to(p, w, bottom);
         cairo_close_path(p);

@@ -51,12 +51,22 @@ void DrawText(cairo_t* cr, const std::string& utf8, Box box, const TextStyle& st
     if (style.outline > 0) {
         cairo_new_path(cr);
         letters(cr);
-        cairo_set_line_width(cr, style.outline * 2);
+        const double bolden = style.script == Script::Chinese ? size * 0.035 : 0;
+        cairo_set_line_width(cr, style.outline * 2 + bolden);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, style.outlineColor);
         cairo_stroke(cr);
     }
-    FillPath(cr, letters, style.fill);
+    cairo_new_path(cr);
+    letters(cr);
+    SetColor(cr, style.fill);
+    if (style.script == Script::Chinese) {
+        // The Chinese face has no bold: a thin stroke in the fill colour gives the same weight.
+        cairo_set_line_width(cr, size * 0.035);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
