@@ -1,0 +1,18 @@
+#include "Sprites.h"
+
+namespace qv::art {
+
+SpriteList AllSprites() {
+    SpriteList list;
+    AddLoading(list);
+    AddBackgrounds(list);
+    AddButtons(list);
+    AddIcons(list);
+    AddLabels(list);
+    AddChildren(list);
+    AddCounters(list);
+    AddFlags(list);
+    return list;
+}
+
+}  // namespace qv::art

@@ -1,0 +1,124 @@
+// The art generator: draws every interface sprite with cairo and writes them as PNG files
+// (built-in ones and the "sprite" package), plus a contact sheet of the whole set.
+//
+//   qv_art --builtin DIR --package DIR [--sheet FILE]
+//
+// Output is deterministic; a file whose bytes would not change is left alone, so the data
+// step repacks only what really changed.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContactSheet.h"
+#include "Sprites.h"
+#include "Text.h"
+
+namespace fs = std::filesystem;
+using namespace qv::art;
+
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+/// Writes `surface` as PNG (cairo un-premultiplies the alpha) unless the file already holds
+/// those bytes; through a temporary name so a failed run leaves no half file.
+bool WritePng(cairo_surface_t* surface, const fs::path& path) {
+    std::vector<unsigned char> bytes;
+    if (cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "art: could not encode %s\n", path.c_str());
+        return false;
+    }
+    {
+        std::ifstream old(path, std::ios::binary);
+        if (old) {
+            std::vector<unsigned char> previous((std::istreambuf_iterator<char>(old)),
+                                                std::istreambuf_iterator<char>());
+            if (previous == bytes) return true;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "art: could not write %s\n", temp.c_str());
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) std::fprintf(stderr, "art: could not rename %s: %s\n", temp.c_str(), ec.message().c_str());
+    return !ec;
+}
+
+struct Options {
+    fs::path builtin, package, sheet;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key == "--builtin") o.builtin = argv[i + 1];
+        else if (key == "--package") o.package = argv[i + 1];
+        else if (key == "--sheet") o.sheet = argv[i + 1];
+        else {
+            std::fprintf(stderr, "art: unknown option %s\n", key.c_str());
+            return false;
+        }
+    }
+    if (argc % 2 == 0 || o.builtin.empty() || o.package.empty()) {
+        std::fprintf(stderr, "usage: qv_art --builtin DIR --package DIR [--sheet FILE]\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) return 2;
+    CheckFonts();  // a missing face is reported; the text falls back to the face found
+
+    const SpriteList sprites = AllSprites();
+    std::set<std::string> names;
+    std::vector<Drawn> drawn;
+    bool ok = true;
+    for (const SpriteDef& def : sprites) {
+        if (!names.insert(def.name).second || def.width <= 0 || def.height <= 0) {
+            std::fprintf(stderr, "art: sprite %s is listed twice or has no size; skipped\n", def.name.c_str());
+            ok = false;
+            continue;
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, def.width, def.height);
+        cairo_t* cr = cairo_create(surface);
+        def.draw(cr, def.width, def.height);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "art: drawing %s failed: %s\n", def.name.c_str(),
+                         cairo_status_to_string(cairo_status(cr)));
+            ok = false;
+        }
+        cairo_destroy(cr);
+        const fs::path& dir = def.home == Home::BuiltIn ? options.builtin : options.package;
+        ok = WritePng(surface, dir / (def.name + ".png")) && ok;
+        drawn.push_back({def.name, surface});
+    }
+    if (!options.sheet.empty()) {
+        cairo_surface_t* sheet = MakeContactSheet(drawn);
+        ok = WritePng(sheet, options.sheet) && ok;
+        cairo_surface_destroy(sheet);
+    }
+    for (Drawn& d : drawn) cairo_surface_destroy(d.surface);
+    std::printf("art: %zu sprites\n", drawn.size());
+    return ok ? 0 : 1;
+}
