@@ -1,0 +1,25 @@
+#include "screens/ScreenComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "screens/UIAge.h"
+#include "screens/UIGender.h"
+#include "screens/UIHome.h"
+#include "screens/UILoadGame.h"
+#include "screens/UILoading.h"
+#include "screens/UIPointer.h"
+#include "screens/UIStart.h"
+
+namespace qv {
+
+void RegisterScreenComponents() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<UILoading>("UILoading", "UIPanel");
+    registry.Register<UIHome>("UIHome", "UIPanel");
+    registry.Register<UIStart>("UIStart", "UIPanel");
+    registry.Register<UILoadGame>("UILoadGame", "UIPanel");
+    registry.Register<UIGender>("UIGender", "UIPanel");
+    registry.Register<UIAge>("UIAge", "UIPanel");
+    registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
+}
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+#pragma once
+// UIHome: the home screen. Three mode buttons (levels, free play, challenge), the user,
+// settings and map buttons, and the star and building counters, whose tips show while held.
+// The level and free buttons show their names as pictures in the current language.
+
+#include "platform/scene/Object.h"
+#include "ui/UIPanel.h"
+
+namespace qv {
+
+class Button;
+class Node;
+class Text;
+
+class UIHome : public UIPanel {
+public:
+    Ref<Button> btn_levelmode;
+    Ref<Button> btn_freemode;
+    Ref<Button> btn_challengement;
+    Ref<Button> btn_user;
+    Ref<Button> btn_setting;
+    Ref<Button> btn_map;
+    Ref<Text> text_star;
+    Ref<Text> text_build;
+    Ref<Node> StarTip;
+    Ref<Node> BuildTip;
+    Ref<Node> langlevel_en;
+    Ref<Node> langlevel_cn;
+    Ref<Node> langfree_en;
+    Ref<Node> langfree_cn;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Shows the mode pictures of the current language and hides the others.
+    void SwitchLanguage();
+
+    void OnLevelMode();
+    void OnFreeMode();
+    void OnChallenge();
+    void OnUser();
+    void OnSetting();
+    void OnMap();
+
+private:
+    void OnLanguageSwitch(IMessage& message);
+    void ConnectPointer(const char* counterPath, Node* tip);
+
+    Ref<Node> m_langchallenge_en;
+    Ref<Node> m_langchallenge_cn;
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// UIStart: the dialog that starts a chosen level (template "UIStartPortrait"). Each showing
+// reads the launch record the level list left: level number, building name and picture, and
+// the stars earned so far ("Gainstar" plays "1".."4" for 0..3 stars).
+
+#include "platform/scene/Object.h"
+#include "ui/UIPanel.h"
+
+namespace qv {
+
+class Button;
+class LanguageText;
+class SkeletonGraphic;
+class Text;
+class UiImage;
+
+class UIStart : public UIPanel {
+public:
+    /// The picture fits inside this many canvas units: height for tall pictures, width else.
+    static constexpr float kIconHeight = 450;
+    static constexpr float kIconWidth = 600;
+
+    Ref<SkeletonGraphic> skeleton;
+    Ref<UiImage> icon;
+    Ref<Text> level;
+    Ref<LanguageText> buildName;
+    Ref<Button> btn_cancel;
+    Ref<Button> btn_start;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void OnCancel();
+    void OnStart();
+
+private:
+    void ShowIcon(const std::string& id);
+};
+
+}  // namespace qv
