@@ -101,6 +101,15 @@ const std::vector<FlagSpec>& Flags() {
              o.screenshotFile = std::filesystem::path(v[0]);
              return std::string();
          }},
+        {"--quit-when-active", {"NAME"},
+         "quit once a node named NAME is active in the scene (headless: within " +
+             std::to_string(LaunchOptions::kDefaultQuitWhenActiveFrames) +
+             " frames unless --frames says; exit status 1 when it never is)",
+         [](LaunchOptions& o, auto v) {
+             if (v[0].empty()) return std::string("expected a node name, got an empty value");
+             o.quitWhenActive = std::string(v[0]);
+             return std::string();
+         }},
         {"--screenshot-every", {"K", "DIR"},
          "write every K-th frame to DIR as frame_NNNNNN.png (for looking at motion)",
          [](LaunchOptions& o, auto v) {

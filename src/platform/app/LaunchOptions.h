@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace qv {
 
@@ -13,6 +14,9 @@ struct LaunchOptions {
     static constexpr int kDefaultWindowHeight = 960;
     /// Frames a headless run steps when --frames is not given.
     static constexpr int kDefaultHeadlessFrames = 1;
+    /// Frames a headless --quit-when-active run steps at most without --frames (a minute of
+    /// game time), so a node that never shows cannot keep it running for ever.
+    static constexpr int kDefaultQuitWhenActiveFrames = 3600;
 
     bool help = false;
     /// No window: off-screen rendering and a virtual clock of 1/60 s per frame.
@@ -34,6 +38,17 @@ struct LaunchOptions {
     /// --screenshot-every K DIR: every K-th frame is written into DIR (0: off).
     int screenshotEvery = 0;
     std::optional<std::filesystem::path> screenshotDir;
+    /// --quit-when-active NAME: quit at the end of the first frame in which a node named NAME
+    /// is active in the scene (scripted runs and the start-up benchmark).
+    std::optional<std::string> quitWhenActive;
+
+    /// The frame the run stops at: --frames, else for headless runs kDefaultQuitWhenActiveFrames
+    /// with --quit-when-active and kDefaultHeadlessFrames without; windowed runs have none.
+    std::optional<int> FrameLimit() const {
+        if (frames) return frames;
+        if (!headless) return std::nullopt;
+        return quitWhenActive ? kDefaultQuitWhenActiveFrames : kDefaultHeadlessFrames;
+    }
 };
 
 }  // namespace qv

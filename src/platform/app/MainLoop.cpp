@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,32 @@ bool FrameLimitReached(const std::optional<int>& limit, int frames) {
     return limit && frames >= *limit;
 }
 
+/// --quit-when-active: asks the application to quit at the end of the first frame in which a
+/// node of that name is active. Added before the screenshot recorder, so that frame is the one
+/// written as the last frame.
+class QuitWhenActiveWatch : public FrameService {
+public:
+    QuitWhenActiveWatch(Scene& scene, Application& app, std::string nodeName)
+        : m_scene(scene), m_app(app), m_nodeName(std::move(nodeName)) {}
+
+    void EndOfFrame() override {
+        ++m_frames;
+        if (m_seen || !m_scene.Find(m_nodeName)) return;
+        m_seen = true;
+        Log::Info("MainLoop: '" + m_nodeName + "' is active after " + std::to_string(m_frames) +
+                  " frames; quitting");
+        m_app.Quit();
+    }
+    bool Seen() const { return m_seen; }
+
+private:
+    Scene& m_scene;
+    Application& m_app;
+    std::string m_nodeName;
+    int m_frames = 0;
+    bool m_seen = false;
+};
+
 /// Sleeps what is left of this frame's share of a second at the target frame rate.
 void KeepToFrameRate(const Application& app, uint64_t frameStart, uint64_t frequency) {
     const int target = app.TargetFrameRate();
@@ -44,7 +71,7 @@ std::optional<int> RunWindowed(Scene& scene, Application& app) {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
     int frames = 0;
-    while (!app.QuitRequested() && !FrameLimitReached(app.Options().frames, frames)) {
+    while (!app.QuitRequested() && !FrameLimitReached(app.Options().FrameLimit(), frames)) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
@@ -66,7 +93,7 @@ void UseDummyAudio() {
 std::optional<int> RunHeadless(Scene& scene, Application& app) {
     UseDummyAudio();
     AttachPlatformRendering(scene, app, nullptr, {});  // without a renderer the game still runs, undrawn
-    const int limit = app.Options().frames.value_or(LaunchOptions::kDefaultHeadlessFrames);
+    const int limit = app.Options().FrameLimit().value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {
         // No window: a resolution request simply becomes the size drawn off-screen.
@@ -82,10 +109,19 @@ std::optional<int> RunHeadless(Scene& scene, Application& app) {
 
 int RunMainLoop(Scene& scene, Application& app) {
     if (app.Options().script) Input::Ensure(scene).LoadScriptFile(*app.Options().script);
+    QuitWhenActiveWatch* watch = nullptr;
+    if (const auto& name = app.Options().quitWhenActive)
+        watch = scene.AddService(std::make_unique<QuitWhenActiveWatch>(scene, app, *name));
     const auto frames = app.IsHeadless() ? RunHeadless(scene, app) : RunWindowed(scene, app);
     if (!frames) return 1;
     scene.BroadcastApplicationQuit();
     Log::Info("MainLoop: quit after " + std::to_string(*frames) + " frames");
+    if (watch && !watch->Seen()) {
+        // A scripted run that never reached its node must not look like a success.
+        Log::Error("MainLoop: no node named '" + *app.Options().quitWhenActive + "' was active in " +
+                   std::to_string(*frames) + " frames");
+        return 1;
+    }
     return 0;
 }
 

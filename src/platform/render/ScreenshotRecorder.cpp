@@ -16,8 +16,7 @@ ScreenshotRecorder::Settings ScreenshotRecorder::FromOptions(const Application& 
     s.lastFrameFile = o.screenshotFile;
     s.every = o.screenshotDir ? o.screenshotEvery : 0;
     if (o.screenshotDir) s.everyFolder = *o.screenshotDir;
-    s.frameLimit = o.frames;
-    if (!s.frameLimit && o.headless) s.frameLimit = LaunchOptions::kDefaultHeadlessFrames;
+    s.frameLimit = o.FrameLimit();
     return s;
 }
 

@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.screenshotEvery, 30);
                      EXPECT_EQ(o.screenshotDir, std::filesystem::path("shots"));
                  }},
+        GoodCase{"QuitWhenActive", {"--headless", "--quit-when-active", "UIHome"},
+                 [](const LaunchOptions& o) {
+                     EXPECT_EQ(o.quitWhenActive, std::optional<std::string>("UIHome"));
+                     EXPECT_EQ(o.FrameLimit(), LaunchOptions::kDefaultQuitWhenActiveFrames);
+                 }},
+        GoodCase{"QuitWhenActiveKeepsFrames", {"--headless", "--quit-when-active", "UIHome", "--frames", "30"},
+                 [](const LaunchOptions& o) { EXPECT_EQ(o.FrameLimit(), 30); }},
         GoodCase{"Help", {"--help"}, [](const LaunchOptions& o) { EXPECT_TRUE(o.help); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WindowZero", {"--window", "0x960"}, "--window:"},
         BadCase{"WindowHuge", {"--window", "540x99999"}, "--window:"},
         BadCase{"WindowJunk", {"--window", "540x960x2"}, "--window:"},
+        BadCase{"QuitWhenActiveMissing", {"--quit-when-active"}, "--quit-when-active needs a value"},
+        BadCase{"QuitWhenActiveEmpty", {"--quit-when-active", ""}, "--quit-when-active:"},
         BadCase{"ScreenshotMissing", {"--screenshot"}, "--screenshot needs a value"},
         BadCase{"ScreenshotEveryOneValue", {"--screenshot-every", "5"}, "--screenshot-every needs a value"},
         BadCase{"ScreenshotEveryZero", {"--screenshot-every", "0", "shots"}, "--screenshot-every:"},
@@ -120,8 +129,17 @@ TEST(CommandLineTest, UsageListsEveryFlag) {
     const auto usage = UsageText();
     for (const char* flag : {"--headless", "--frames N", "--data-dir DIR", "--cache-dir DIR",
                              "--seed N", "--window WxH", "--script FILE", "--screenshot FILE",
-                             "--screenshot-every K DIR", "--demo-ui", "--help"})
+                             "--screenshot-every K DIR", "--demo-ui", "--quit-when-active NAME",
+                             "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLineTest, FrameLimitFollowsTheMode) {
+    LaunchOptions windowed;
+    EXPECT_FALSE(windowed.FrameLimit());
+    LaunchOptions headless;
+    headless.headless = true;
+    EXPECT_EQ(headless.FrameLimit(), LaunchOptions::kDefaultHeadlessFrames);
 }
 
 TEST(CommandLineTest, ArgvFormSkipsProgramName) {

@@ -32,10 +32,12 @@ protected:
         return static_cast<QuitWatcher*>(
             h.GetScene().CreateNode("watcher")->AddComponent(std::move(watcher)));
     }
-    std::unique_ptr<Application> App(bool headless, std::optional<int> frames) {
+    std::unique_ptr<Application> App(bool headless, std::optional<int> frames,
+                                     std::optional<std::string> quitWhenActive = std::nullopt) {
         LaunchOptions options;
         options.headless = headless;
         options.frames = frames;
+        options.quitWhenActive = std::move(quitWhenActive);
         auto app = MakeTestApplication(h, options);
         app->MakeCurrent();
         return app;
@@ -86,6 +88,53 @@ TEST_F(MainLoopTest, WindowedRunsOnTheOffscreenDriver) {
     EXPECT_EQ(watcher->quits, 1);
     EXPECT_GT(app->ScreenWidth(), 0);
 }
+
+/// Activates its target at a given frame update (never when negative).
+class Activator : public Component {
+public:
+    Node* target = nullptr;
+    int activateAtUpdate = -1;
+    int updates = 0;
+    void Update() override {
+        if (++updates == activateAtUpdate) target->SetActive(true);
+    }
+};
+
+struct QuitWhenActiveCase {
+    const char* name;
+    bool startsActive;
+    int activateAtUpdate;  ///< -1: never
+    std::optional<int> frames;
+    int expectedStatus;
+    int expectedUpdates;
+};
+
+class QuitWhenActiveTest : public MainLoopTest, public ::testing::WithParamInterface<QuitWhenActiveCase> {};
+
+TEST_P(QuitWhenActiveTest, QuitsAtTheEndOfTheFirstFrameTheNodeIsActive) {
+    const auto& c = GetParam();
+    auto app = App(true, c.frames, "Target");
+    Node* target = h.GetScene().CreateNode("Target");
+    target->SetActive(c.startsActive);
+    auto* activator = h.GetScene().CreateNode("activator")->AddComponent<Activator>();
+    activator->target = target;
+    activator->activateAtUpdate = c.activateAtUpdate;
+    EXPECT_EQ(RunMainLoop(h.GetScene(), *app), c.expectedStatus);
+    EXPECT_EQ(activator->updates, c.expectedUpdates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainLoop, QuitWhenActiveTest,
+    ::testing::Values(
+        // Active from the start: still one whole frame runs first.
+        QuitWhenActiveCase{"ActiveFromTheStart", true, -1, std::nullopt, 0, 1},
+        QuitWhenActiveCase{"ActivatedLater", false, 7, std::nullopt, 0, 7},
+        QuitWhenActiveCase{"ActivatedBeforeTheFrameLimit", false, 4, 10, 0, 4},
+        // Never active: the run stops at its limit and says it failed.
+        QuitWhenActiveCase{"NeverWithinFrames", false, -1, 12, 1, 12},
+        QuitWhenActiveCase{"NeverWithinTheDefaultLimit", false, -1, std::nullopt, 1,
+                           LaunchOptions::kDefaultQuitWhenActiveFrames}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::test

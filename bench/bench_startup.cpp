@@ -1,0 +1,120 @@
+// Start-up of the whole game, as a returning player meets it: build/quorvel is started headless
+// on a fresh persistent folder that already holds a saved player (so it goes straight home), and
+// quits on the first frame the home screen is active (--quit-when-active UIHome). Home opens
+// only after the loading screen has heard that the panel package is in, and the other packages
+// (music, sprites, blocks) are asked for in the same frame and are read long before the loading
+// bar has filled, so by then every package is loaded and the game is idle.
+//
+// Measured per run: wall time from spawn to exit, and the child's peak resident memory
+// (ru_maxrss from wait4). Targets: under 400 ms and under 120 MB.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/SaveLoadManager.h"
+#include "platform/app/Application.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace qv;
+namespace fs = std::filesystem;
+
+/// build/quorvel: the benchmarks live in build/bench/.
+fs::path GameBinary() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return self.parent_path().parent_path() / "quorvel";
+}
+
+/// A fresh persistent folder holding a returning player's settings and profile.
+fs::path PrepareReturningPlayer() {
+    const fs::path folder = fs::temp_directory_path() / ("quorvel-bench-startup-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = folder;
+    Application app(options);
+    app.MakeCurrent();
+    SystemSetting settings;
+    settings.language = "English";
+    SaveLoadManager::Save(settings, SystemSetting::File, SaveLoadManager::kFolder);
+    UserData user;
+    user.userID = "bench";
+    SaveLoadManager::Save(user, UserData::File, SaveLoadManager::kFolder);
+    return folder;
+}
+
+struct RunResult {
+    bool ok = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+RunResult RunGameOnce(const fs::path& game, const fs::path& dataDir) {
+    const std::string binary = game.string(), data = dataDir.string();
+    std::vector<std::string> args = {binary, "--headless", "--data-dir", data, "--quit-when-active", "UIHome",
+                                     "--seed", "1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    RunResult result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return result;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+void BM_StartupToHome(benchmark::State& state) {
+    const fs::path game = GameBinary();
+    if (!fs::exists(game)) {
+        state.SkipWithError(("no game binary at " + game.string()).c_str());
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path data = PrepareReturningPlayer();
+        state.ResumeTiming();
+        const RunResult run = RunGameOnce(game, data);
+        state.PauseTiming();
+        fs::remove_all(data);
+        state.ResumeTiming();
+        if (!run.ok) {
+            state.SkipWithError("the game did not reach home (non-zero exit)");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        if (run.peakMegabytes > peak) peak = run.peakMegabytes;
+    }
+    state.counters["peak_rss_MB"] = peak;
+}
+BENCHMARK(BM_StartupToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
