@@ -17,7 +17,6 @@
 
 #include "harness/LogCapture.h"
 #include "harness/TestHarness.h"
-#include "platform/app/AppPaths.h"
 #include "platform/scene/TemplateJson.h"
 
 namespace qv::test {
@@ -53,10 +52,8 @@ constexpr Expected kSprites[] = {
 };
 
 // The build folder: the game's data/ and the generators' gen/ sit beside the tests folder.
-fs::path BuildFolder() {
-    if (const char* assets = std::getenv("QUORVEL_ASSETS_DIR")) return fs::path(assets).parent_path();
-    return ExecutableFolder().parent_path();
-}
+// The build folder: the parent of the built data folder the tests are given.
+fs::path BuildFolder() { return fs::path(QUORVEL_BUILT_DATA_DIR).parent_path(); }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
