@@ -3,8 +3,7 @@
 #include <exception>
 #include <iostream>
 
-#include "core/hub/HubComponents.h"
-#include "platform/PlatformComponents.h"
+#include "core/startup/GameBoot.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Log.h"
@@ -27,15 +26,17 @@ int main(int argc, char** argv) {
         // The scene is declared after the application so it is torn down first: components
         // that write preferences while being destroyed still reach them, and the application's
         // destructor then saves them.
-        qv::RegisterPlatformComponents();
-        qv::RegisterHubComponents();
+        qv::RegisterAllComponents();
         qv::InstallSpriteLibraryLookup();  // interface images find their sprites from the start
         qv::InstallTextMeasurer();
         qv::Application app(parsed.options);
         app.MakeCurrent();
         qv::Scene scene;
         scene.MakeCurrent();
-        if (parsed.options.demoUi) qv::BuildUiDemo(scene);
+        if (parsed.options.demoUi)
+            qv::BuildUiDemo(scene);
+        else if (!qv::LoadFirstScene(scene))
+            return 1;
         return qv::RunMainLoop(scene, app);
     } catch (const std::exception& e) {
         qv::Log::Exception(std::string("main: ") + e.what());

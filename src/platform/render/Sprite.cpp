@@ -89,15 +89,18 @@ std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {
     return it == sprites.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Sprite> SpriteLibrary::Resolve(const std::string& name) {
+std::shared_ptr<Sprite> SpriteLibrary::Load(const std::string& name) {
     if (auto found = Find(name)) return found;
     auto& state = State();
-    if (state.loader) {
-        if (auto loaded = state.loader(name)) {
-            state.sprites[name] = loaded;
-            return loaded;
-        }
-    }
+    if (!state.loader) return nullptr;
+    auto loaded = state.loader(name);
+    if (loaded) state.sprites[name] = loaded;
+    return loaded;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Resolve(const std::string& name) {
+    if (auto loaded = Load(name)) return loaded;
+    auto& state = State();
     if (state.reportedMissing.insert(name).second)
         Log::Error("SpriteLibrary: no sprite named '" + name + "'; showing the placeholder");
     return Sprite::Placeholder();

@@ -64,7 +64,10 @@ public:
     static void Register(const std::string& name, std::shared_ptr<Sprite> sprite);
     /// The registered sprite, or null.
     static std::shared_ptr<Sprite> Find(const std::string& name);
-    /// Registered, else from the loader (then kept), else the placeholder: logged once per name.
+    /// Registered, else from the loader (then kept), else null. Not logged: for callers that
+    /// report a missing sprite in their own words.
+    static std::shared_ptr<Sprite> Load(const std::string& name);
+    /// Load, else the placeholder: logged once per name.
     static std::shared_ptr<Sprite> Resolve(const std::string& name);
     static void SetLoader(Loader loader);
     /// Forgets every sprite, the loader and the names already reported (tests).

@@ -40,7 +40,7 @@ private:
 
 void InstallSpriteLibraryLookup() {
     SetUiSpriteLookup([](const std::string& name) -> std::optional<UiSpriteInfo> {
-        const std::shared_ptr<Sprite> sprite = SpriteLibrary::Find(name);
+        const std::shared_ptr<Sprite> sprite = SpriteLibrary::Load(name);
         if (!sprite) return std::nullopt;
         return UiSpriteInfo{sprite.get(), {sprite->Rect().width, sprite->Rect().height}};
     });

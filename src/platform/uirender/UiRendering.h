@@ -23,7 +23,8 @@ bool AttachUiRendering(Scene& scene);
 RenderService* AttachPlatformRendering(Scene& scene, Application& app, GameWindow* window,
                                        const RenderSetupOptions& options);
 
-/// The sprite look-up of interface images over the SpriteLibrary: a known name gives its sprite,
+/// The sprite look-up of interface images over the SpriteLibrary: a registered name, or one its
+/// loader finds (the built-in sprites), gives its sprite,
 /// an unknown one nothing (the image draws its own placeholder).
 void InstallSpriteLibraryLookup();
 /// The interface's text measurer over the TextRenderer's fonts (UiTextMeasure.h).

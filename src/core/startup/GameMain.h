@@ -1,0 +1,28 @@
+#pragma once
+// QuorvelGame::Main: the game's entry component on the first scene (registered as "Main").
+// Creation, in this order: analytics started, the framework's start-up command registered,
+// the loading screen's opener hooked to the panel manager's Init, StartupGameCommand registered
+// for Game_StartUp and GameCommand for Game_Run and Game_Over. Its start step sends
+// FrameWork_StartUp and then removes the component (the node stays).
+
+#include "core/startup/FrameworkMain.h"
+#include "platform/ui/UiEvent.h"
+
+namespace qv::QuorvelGame {
+
+class Main : public qv::Main {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    /// Reports the end of the session to analytics; App_Quit is not sent.
+    void OnApplicationQuit() override;
+
+    /// Opens the loading screen from the built-in resources, then stops listening to Init.
+    void InitUIPanel();
+
+private:
+    UiEvent<>::ListenerId m_initListener = 0;
+};
+
+}  // namespace qv::QuorvelGame
