@@ -1,0 +1,55 @@
+#pragma once
+// Small helpers of the flow tests: a returning player's saves, and a record of what the game
+// said through the hub while it booted.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/hub/DelMessageDelivery.h"
+#include "core/hub/Facade.h"
+#include "data/SaveLoadManager.h"
+
+namespace qv::test {
+
+/// Saves a player who has already answered the first-run questions, and English settings.
+inline void SaveReturningPlayer(Gender gender = Gender::Girl, Age age = Age::Age3_5) {
+    SystemSetting settings;
+    settings.language = "English";
+    SaveLoadManager::Save(settings, SystemSetting::File, SaveLoadManager::kFolder);
+    UserData user;
+    user.userID = "flow-test";
+    user.gender = gender;
+    user.age = age;
+    SaveLoadManager::Save(user, UserData::File, SaveLoadManager::kFolder);
+}
+
+/// Every message of the given names, in the order sent, with what the game held at that moment
+/// (`note` runs as each one arrives). Register it inside GameBootOptions::beforeBoot: the hub
+/// starts clean at every boot.
+class MessageLog {
+public:
+    struct Entry {
+        std::string name;
+        std::string body;  ///< a string body, else the asset of a PanelMsg, else ""
+        std::string note;
+    };
+
+    MessageLog(std::vector<std::string> names, std::function<std::string()> note = {});
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    /// Position of the first entry of `name` (with `body` when given); -1 when none.
+    int IndexOf(const std::string& name, const std::string& body = {}) const;
+
+private:
+    DelMessageDelivery Delivery();
+
+    std::vector<std::string> m_names;
+    std::function<std::string()> m_note;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace qv::test
