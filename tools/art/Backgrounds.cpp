@@ -52,7 +52,7 @@ void HomeBackground(cairo_t* cr, int w, int h) {
     Hills(cr, w, 1240, 1600, Hex(0xA9DCC0), 0.3);
     Hills(cr, w, 1350, 1600, Hex(0x95D47E), 2.1);
     Ground(cr, w, h, 1540, 1780);
-    BlockTower(cr, 860, 1580);
+    BlockTower(cr, 955, 1790);  // on the grass, clear of the mode buttons
 }
 
 void DialogCard(cairo_t* cr, int w, int h) {
@@ -88,8 +88,8 @@ void White(cairo_t* cr, int, int) {
 }  // namespace
 
 void AddBackgrounds(SpriteList& list) {
-    list.push_back({"loading_bg", 1080, 1920, Home::BuiltIn, LoadingBackground});
-    list.push_back({"bg_home", 1080, 1920, Home::Package, HomeBackground});
+    list.push_back({"loading_bg", 1080, 1920, Home::BuiltIn, LoadingBackground, 0.5});
+    list.push_back({"bg_home", 1080, 1920, Home::Package, HomeBackground, 0.5});
     list.push_back({"bg_dialog", 920, 1100, Home::Package, DialogCard});
     list.push_back({"bg_tip", 420, 160, Home::Package, TipBubble});
     list.push_back({"white", 16, 16, Home::Package, White});

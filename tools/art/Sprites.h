@@ -21,6 +21,9 @@ struct SpriteDef {
     Home home = Home::Package;
     /// Draws on a cleared, transparent width x height surface.
     std::function<void(cairo_t* cr, int w, int h)> draw;
+    /// Pixels per design pixel of the written PNG. Soft full-screen pictures are written at half
+    /// size: stretched over the screen they look the same, and cost a quarter of the memory.
+    double resolution = 1.0;
 };
 
 using SpriteList = std::vector<SpriteDef>;

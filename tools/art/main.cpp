@@ -6,6 +6,8 @@
 // Output is deterministic; a file whose bytes would not change is left alone, so the data
 // step repacks only what really changed.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +102,11 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, def.width, def.height);
+        const int pixelsWide = std::max(1, static_cast<int>(std::lround(def.width * def.resolution)));
+        const int pixelsHigh = std::max(1, static_cast<int>(std::lround(def.height * def.resolution)));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
         cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, def.resolution, def.resolution);
         def.draw(cr, def.width, def.height);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             std::fprintf(stderr, "art: drawing %s failed: %s\n", def.name.c_str(),

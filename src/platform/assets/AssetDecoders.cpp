@@ -46,9 +46,9 @@ SpriteSettings ParseSpriteSettings(std::string_view json, const std::string& nam
 
 std::shared_ptr<Sprite> DecodeSprite(std::span<const uint8_t> bytes, const std::string& name,
                                      const SpriteSettings& settings) {
-    auto texture = std::make_shared<Texture>(0, 0);
-    texture->SetName(name);
-    if (!texture->LoadImage(bytes)) return nullptr;  // LoadImage logged why
+    // Decoded when first drawn: a package holds many pictures and a screen shows a few.
+    auto texture = Texture::LoadEncoded(std::vector<uint8_t>(bytes.begin(), bytes.end()), name);
+    if (!texture->PixelsEncoded() && texture->IsPlaceholder()) return nullptr;  // LoadBytes logged why
     const RectF rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     return Sprite::Create(std::move(texture), rect, {settings.pivotX, settings.pivotY}, settings.pixelsPerUnit, name);
 }

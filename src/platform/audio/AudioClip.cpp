@@ -45,30 +45,28 @@ std::shared_ptr<AudioClip> AudioClip::LoadMemory(const void* data, size_t size, 
     if (!bytes || kind == audio_probe::Kind::Unknown) return Refuse(name, "not a WAV or OGG file");
     if (size > static_cast<size_t>(INT32_MAX)) return Refuse(name, "file too large");
 
-    AudioDevice& device = AudioDevice::Instance();
-    if (!device.Open()) {
-        // No device: keep time only, with the length the headers give.
-        float seconds = 0;
-        std::string error;
-        const bool ok = kind == audio_probe::Kind::Wav ? audio_probe::WavLength(bytes, size, seconds, error)
-                                                       : audio_probe::OggLength(bytes, size, seconds, error);
-        if (!ok) return Refuse(name, "cannot decode (" + error + ")");
-        return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, nullptr));
-    }
+    float seconds = 0;
+    std::string error;
+    const bool ok = kind == audio_probe::Kind::Wav ? audio_probe::WavLength(bytes, size, seconds, error)
+                                                   : audio_probe::OggLength(bytes, size, seconds, error);
+    if (!ok) return Refuse(name, "cannot decode (" + error + ")");
+    // Without a device the clip only keeps time, so its bytes are not needed.
+    std::vector<unsigned char> encoded;
+    if (AudioDevice::Instance().Open()) encoded.assign(bytes, bytes + size);
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, std::move(encoded)));
+}
 
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) return Refuse(name, std::string("cannot decode (") + Mix_GetError() + ")");
-    const int frameBytes = device.OutputChannels() * device.BytesPerSample();
-    const float seconds =
-        frameBytes > 0 && device.Frequency() > 0
-            ? static_cast<float>(double(chunk->alen) / frameBytes / device.Frequency())
-            : 0.0f;
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, chunk));
+Mix_Chunk* AudioClip::Chunk() const {
+    if (m_chunk || m_encoded.empty()) return m_chunk;
+    SDL_RWops* rw = SDL_RWFromConstMem(m_encoded.data(), static_cast<int>(m_encoded.size()));
+    m_chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!m_chunk) Log::Warning("AudioClip '" + m_name + "': cannot decode (" + Mix_GetError() + "); playing nothing");
+    std::vector<unsigned char>().swap(m_encoded);  // decoded or not, the bytes are done with
+    return m_chunk;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds) {
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds > 0 ? seconds : 0, nullptr));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds > 0 ? seconds : 0, {}));
 }
 
 AudioClip::~AudioClip() {

@@ -2,13 +2,16 @@
 // AudioClip: a sound decoded for the audio device, with its name and length. WAV and OGG
 // (Vorbis or Opus) files are read, from disk or from memory.
 //
-// With a device the sound is decoded into the device's format. Without one (see AudioDevice) a
+// With a device the sound is decoded into the device's format when it is first played: until
+// then the clip keeps the file's bytes (a music loop decoded for the device is several times
+// larger than its file) and its length from the headers. Without one (see AudioDevice) a
 // clip keeps only its name and length, read from the file's headers, so sources can still keep
 // time. Clips are shared (std::shared_ptr): a playing source keeps its clip alive.
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -31,16 +34,19 @@ public:
     const std::string& Name() const { return m_name; }
     /// Seconds.
     float Length() const { return m_length; }
-    /// The decoded sound, or null without a device (and for silent clips).
-    Mix_Chunk* Chunk() const { return m_chunk; }
+    /// The decoded sound (decoded on the first call), or null without a device, for silent
+    /// clips and when the file's sound cannot be decoded (logged once).
+    Mix_Chunk* Chunk() const;
 
 private:
-    AudioClip(std::string name, float length, Mix_Chunk* chunk)
-        : m_name(std::move(name)), m_length(length), m_chunk(chunk) {}
+    AudioClip(std::string name, float length, std::vector<unsigned char> encoded)
+        : m_name(std::move(name)), m_length(length), m_encoded(std::move(encoded)) {}
 
     std::string m_name;
     float m_length = 0;
-    Mix_Chunk* m_chunk = nullptr;
+    /// The file, kept until it is decoded.
+    mutable std::vector<unsigned char> m_encoded;
+    mutable Mix_Chunk* m_chunk = nullptr;
 };
 
 }  // namespace qv

@@ -48,6 +48,60 @@ std::shared_ptr<Texture> Texture::LoadBytes(std::span<const uint8_t> bytes, std:
     return texture;
 }
 
+namespace {
+
+/// Width and height from a PNG's IHDR chunk; false when the bytes do not start like a PNG.
+bool ReadPngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) return false;
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+    const auto bigEndian = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+               uint32_t{bytes[at + 3]};
+    };
+    constexpr uint32_t kLargest = 1u << 16;  // far beyond any texture the renderer takes
+    const uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadEncoded(std::vector<uint8_t> bytes, std::string name) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(bytes, width, height)) return LoadBytes(bytes, std::move(name));
+    auto texture = std::make_shared<Texture>(0, 0);
+    texture->m_name = std::move(name);
+    texture->m_image.width = width;
+    texture->m_image.height = height;
+    texture->m_encoded = std::move(bytes);
+    return texture;
+}
+
+void Texture::Decode() const {
+    if (m_encoded.empty() || !m_image.rgba.empty()) return;
+    std::string error;
+    auto decoded = DecodeImage(m_encoded, &error);
+    if (!decoded) {
+        Log::Error("Texture.LoadImage: '" + m_name + "' is " + error + "; showing the placeholder");
+        m_image = PlaceholderImage();
+        m_placeholder = true;
+        m_encoded.clear();
+    } else {
+        m_image = std::move(*decoded);
+    }
+    if (m_format == TextureFormat::RGB24)
+        for (size_t i = 3; i < m_image.rgba.size(); i += 4) m_image.rgba[i] = 255;
+}
+
+void Texture::TakeOwnershipOfPixels() {
+    Decode();
+    m_encoded.clear();
+    m_encoded.shrink_to_fit();
+}
+
 std::shared_ptr<Texture> Texture::Placeholder() {
     static const std::shared_ptr<Texture> placeholder = [] {
         auto texture = FromImage(PlaceholderImage(), "placeholder");
@@ -81,6 +135,7 @@ void Texture::SetFilter(FilterMode filter) {
 // ---- pixels ------------------------------------------------------------------------------------
 
 Color32 Texture::GetPixel(int x, int y) const {
+    Decode();
     if (m_image.Empty()) return {};
     x = std::clamp(x, 0, m_image.width - 1);
     y = std::clamp(y, 0, m_image.height - 1);
@@ -88,12 +143,14 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
+    TakeOwnershipOfPixels();
     if (x < 0 || y < 0 || x >= m_image.width || y >= m_image.height) return;
     if (m_format == TextureFormat::RGB24) color.a = 255;
     m_image.SetAtTop(x, m_image.height - 1 - y, color);
 }
 
 std::vector<Color32> Texture::GetPixels32() const {
+    Decode();
     std::vector<Color32> out;
     out.reserve(static_cast<size_t>(m_image.width) * m_image.height);
     for (int y = 0; y < m_image.height; ++y)
@@ -102,6 +159,7 @@ std::vector<Color32> Texture::GetPixels32() const {
 }
 
 bool Texture::SetPixels32(std::span<const Color32> pixels) {
+    TakeOwnershipOfPixels();
     if (pixels.size() != static_cast<size_t>(m_image.width) * m_image.height) {
         Log::Error("Texture.SetPixels32: '" + m_name + "' needs " +
                    std::to_string(m_image.width * m_image.height) + " pixels, got " +
@@ -115,6 +173,7 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
 }
 
 void Texture::Reinitialize(int width, int height) {
+    m_encoded.clear();
     m_image = Image(width, height);
     m_placeholder = false;
     ForceOpaque();
@@ -134,6 +193,7 @@ void Texture::ReadPixels(const RectI& rect, int destX, int destY, RenderTexture*
 }
 
 void Texture::SetImage(Image image) {
+    m_encoded.clear();
     m_image = std::move(image);
     m_placeholder = false;
     ForceOpaque();
@@ -148,6 +208,7 @@ void Texture::ForceOpaque() {
 // ---- encoding ----------------------------------------------------------------------------------
 
 std::string Texture::EncodeToPNG() const {
+    Decode();
     std::string error;
     auto bytes = EncodePng(m_image, &error);
     if (!bytes) Log::Error("Texture.EncodeToPNG: '" + m_name + "': " + error);
@@ -155,6 +216,7 @@ std::string Texture::EncodeToPNG() const {
 }
 
 std::string Texture::EncodeToJPG(int quality) const {
+    Decode();
     std::string error;
     auto bytes = EncodeJpeg(m_image, quality, &error);
     if (!bytes) Log::Error("Texture.EncodeToJPG: '" + m_name + "': " + error);
@@ -176,6 +238,10 @@ bool Texture::SaveJPG(const std::filesystem::path& path, int quality) const {
 detail::GpuTexture* Texture::PrepareForDrawing() const {
     detail::RendererBackend* backend = detail::CurrentBackend();
     if (!backend || m_image.Empty()) return nullptr;
+    if (m_gpu && m_gpu->Valid() && m_gpu->uploadedRevision == m_revision && m_gpu->width == m_image.width &&
+        m_gpu->height == m_image.height)
+        return m_gpu.get();  // up to date: the pixels are not needed (and may be encoded only)
+    Decode();
     if (!m_gpu) m_gpu = std::make_unique<detail::GpuTexture>();
     detail::GpuTexture& gpu = *m_gpu;
     if (!gpu.Valid() || gpu.width != m_image.width || gpu.height != m_image.height) {
@@ -200,6 +266,8 @@ detail::GpuTexture* Texture::PrepareForDrawing() const {
     if (gpu.uploadedRevision != m_revision) {
         SDL_UpdateTexture(gpu.sdl, nullptr, m_image.rgba.data(), m_image.width * 4);
         gpu.uploadedRevision = m_revision;
+        // A picture that can be decoded again keeps only its GPU copy.
+        if (!m_encoded.empty()) std::vector<uint8_t>().swap(m_image.rgba);
     }
     return &gpu;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // Texture: an image the game can read and change on the CPU and draw on the GPU.
 //
+// A texture read with LoadEncoded keeps its PNG bytes and decodes them only when its pixels are
+// first needed (drawn, read or changed); once its GPU copy is made it lets go of the decoded
+// pixels again and decodes anew if they are wanted later, until something changes them. So the
+// many pictures of the packages cost their compressed size until they are shown, and their GPU
+// copy after that.
+//
 // Pixels are addressed with (0, 0) at the BOTTOM-LEFT; GetPixels32/SetPixels32 go row by row
 // from the bottom. Changes reach the screen after Apply(). Loading never fails loudly: a
 // missing file or an image that cannot be decoded gives one log line and the magenta checker
@@ -45,6 +51,9 @@ public:
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& path);
     /// Encoded bytes; the placeholder, logged with `name`, when they cannot be decoded.
     static std::shared_ptr<Texture> LoadBytes(std::span<const uint8_t> bytes, std::string name);
+    /// PNG bytes decoded on first use (see above); the size comes from the PNG header. Bytes
+    /// without a readable PNG header are decoded at once, as LoadBytes does.
+    static std::shared_ptr<Texture> LoadEncoded(std::vector<uint8_t> bytes, std::string name);
     /// The shared placeholder texture (64 x 64 magenta and black checker).
     static std::shared_ptr<Texture> Placeholder();
 
@@ -52,7 +61,13 @@ public:
     /// one log line, and the placeholder picture instead.
     bool LoadImage(std::span<const uint8_t> bytes);
     /// True after a failed load: it shows the placeholder.
-    bool IsPlaceholder() const { return m_placeholder; }
+    bool IsPlaceholder() const {
+        Decode();
+        return m_placeholder;
+    }
+    /// True while the pixels exist only as encoded bytes (nothing has needed them yet, or the
+    /// GPU copy has been made from them).
+    bool PixelsEncoded() const { return !m_encoded.empty() && m_image.rgba.empty(); }
 
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -79,7 +94,10 @@ public:
     /// Makes the changes so far visible on the GPU.
     void Apply() { ++m_revision; }
     /// The pixels as stored: top row first.
-    const Image& Pixels() const { return m_image; }
+    const Image& Pixels() const {
+        Decode();
+        return m_image;
+    }
     /// Replaces every pixel (top row first) and applies.
     void SetImage(Image image);
 
@@ -96,12 +114,20 @@ public:
 
 private:
     void ForceOpaque();
+    /// Makes the pixels from the encoded bytes when they are not there (a deferred texture).
+    void Decode() const;
+    /// The pixels are about to change: decoded first, then the encoded bytes no longer match.
+    void TakeOwnershipOfPixels();
 
-    Image m_image;
+    // The decoded pixels and the placeholder flag are filled in on demand from m_encoded, also
+    // by const readers: they are a cache of the encoded picture until it is changed.
+    mutable Image m_image;
     TextureFormat m_format;
     FilterMode m_filter = FilterMode::Bilinear;
     std::string m_name;
-    bool m_placeholder = false;
+    mutable bool m_placeholder = false;
+    /// The PNG the pixels come from; empty once the pixels are the texture's own.
+    mutable std::vector<uint8_t> m_encoded;
     uint64_t m_revision = 1;
     mutable std::unique_ptr<detail::GpuTexture> m_gpu;
     mutable bool m_gpuFailureLogged = false;

@@ -14,6 +14,8 @@ void Selectable::Awake() {
     ApplyTransition();
 }
 
+void Selectable::OnEnable() { ApplyTransition(); }
+
 void Selectable::OnDisable() {
     m_pointerDown = m_pointerInside = false;
     ApplyTransition();

@@ -53,6 +53,8 @@ public:
     void OnDeselect(BaseEventData& data) override;
 
     void Awake() override;
+    /// Shows the state's tint at once, so a widget that appears is drawn right on its first frame.
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 

@@ -48,7 +48,10 @@ void Slider::SetRange(float min, float max) {
     SetValue(m_Value);
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+    Selectable::OnEnable();
+    UpdateVisuals();
+}
 
 void Slider::LateUpdate() {
     Selectable::LateUpdate();

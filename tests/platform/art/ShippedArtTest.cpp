@@ -30,13 +30,14 @@ struct Expected {
     bool builtIn;
 };
 
-// The names and sizes the screen templates rely on.
+// The names and sizes the screen templates rely on. The two full-screen backgrounds are written
+// at half size and stretched over the screen.
 constexpr Expected kSprites[] = {
-    {"loading_bg", 1080, 1920, true}, {"logo", 800, 300, true}, {"bar_back", 760, 64, true},
+    {"loading_bg", 540, 960, true}, {"logo", 800, 300, true}, {"bar_back", 760, 64, true},
     {"bar_fill", 760, 64, true}, {"load_block_0", 140, 140, true}, {"load_block_1", 140, 140, true},
     {"load_block_2", 140, 140, true}, {"load_block_3", 140, 140, true}, {"load_text_cn", 420, 110, true},
     {"load_text_en", 420, 110, true}, {"sparkle", 96, 96, true}, {"sparkle_ring", 160, 160, true},
-    {"bg_home", 1080, 1920, false}, {"bg_dialog", 920, 1100, false}, {"bg_tip", 420, 160, false},
+    {"bg_home", 540, 960, false}, {"bg_dialog", 920, 1100, false}, {"bg_tip", 420, 160, false},
     {"btn_mode_level", 640, 240, false}, {"btn_mode_free", 640, 240, false},
     {"btn_mode_challenge", 640, 240, false}, {"lang_level_cn", 520, 140, false},
     {"lang_level_en", 520, 140, false}, {"lang_free_cn", 520, 140, false}, {"lang_free_en", 520, 140, false},

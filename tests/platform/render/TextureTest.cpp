@@ -1,5 +1,6 @@
 // Textures without a renderer: bottom-left pixel addressing, PNG and JPEG round trips, atomic
 // saving, and bad images turning into the placeholder with one log line. Sprites' rectangles.
+// Pictures decoded on first use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,6 +164,67 @@ TEST(SpriteLibraryTest, ResolvesRegisteredThenLoadedThenPlaceholder) {
     EXPECT_EQ(SpriteLibrary::Resolve("gone"), Sprite::Placeholder());
     EXPECT_EQ(log.Count("no sprite named 'gone'"), 1);
     SpriteLibrary::Clear();
+}
+
+// ---- pictures decoded on first use ---------------------------------------------------------------
+
+std::vector<uint8_t> PngOf(const Texture& texture) {
+    const std::string png = texture.EncodeToPNG();
+    return {png.begin(), png.end()};
+}
+
+TEST(EncodedTextureTest, KnowsItsSizeBeforeDecodingAndReadsTheSamePixels) {
+    auto original = Gradient(7, 5);
+    auto encoded = Texture::LoadEncoded(PngOf(*original), "gradient");
+    EXPECT_TRUE(encoded->PixelsEncoded());
+    EXPECT_EQ(encoded->Width(), 7);
+    EXPECT_EQ(encoded->Height(), 5);
+    EXPECT_TRUE(encoded->PixelsEncoded()) << "the size alone does not decode";
+    EXPECT_EQ(encoded->GetPixels32(), original->GetPixels32());
+    EXPECT_FALSE(encoded->IsPlaceholder());
+}
+
+TEST(EncodedTextureTest, ChangedPixelsStayChanged) {
+    auto encoded = Texture::LoadEncoded(PngOf(*Gradient(4, 4)), "gradient");
+    encoded->SetPixel(1, 2, kRed);
+    encoded->Apply();
+    EXPECT_FALSE(encoded->PixelsEncoded());
+    EXPECT_EQ(encoded->GetPixel(1, 2), kRed);
+}
+
+TEST(EncodedTextureTest, DamagedBodyShowsThePlaceholderWhenFirstUsed) {
+    LogCapture log;
+    std::vector<uint8_t> bytes = PngOf(*Gradient(8, 8));
+    bytes.resize(40);  // the header survives, the picture does not
+    auto encoded = Texture::LoadEncoded(bytes, "cut.png");
+    EXPECT_EQ(encoded->Width(), 8);
+    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(encoded->GetPixel(0, 63), (Color32{255, 0, 255, 255}));
+    EXPECT_TRUE(encoded->IsPlaceholder());
+    EXPECT_EQ(log.Count("Texture.LoadImage: 'cut.png'"), 1);
+}
+
+TEST(EncodedTextureTest, BytesThatAreNotAPngAreDecodedAtOnce) {
+    LogCapture log;
+    auto texture = Texture::LoadEncoded({'n', 'o', 'p', 'e'}, "nope");
+    EXPECT_FALSE(texture->PixelsEncoded());
+    EXPECT_TRUE(texture->IsPlaceholder());
+    EXPECT_EQ(log.Count("Texture.LoadImage: 'nope'"), 1);
+}
+
+TEST(EncodedTextureTest, DrawnPictureKeepsOnlyItsGpuCopyAndStillDrawsAndReads) {
+    RenderScene scene(100, 100);
+    if (!scene.Ready()) GTEST_SKIP() << "no headless renderer here";
+    auto red = Texture::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) red->SetPixel(x, y, kRed);
+    auto encoded = Texture::LoadEncoded(PngOf(*red), "red");
+    scene.AddCamera(0.5f);
+    scene.AddSprite(Sprite::Create(encoded, {0, 0, 4, 4}, {0.5f, 0.5f}, 4), {0, 0, 0});
+    scene.Step(2);
+    EXPECT_EQ(scene.Pixel(50, 50), kRed);
+    EXPECT_TRUE(encoded->PixelsEncoded()) << "the decoded pixels are let go once on the GPU";
+    EXPECT_EQ(encoded->GetPixel(3, 3), kRed) << "and decoded again when read";
 }
 
 }  // namespace
