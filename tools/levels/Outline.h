@@ -24,8 +24,10 @@ inline constexpr double kCellPitch = 0.5;
 inline constexpr double kCellSize = 0.4;
 /// Share of a sensor the build must cover for the cell to belong to the figure.
 inline constexpr double kValidShare = 0.25;
-/// An invalid sensor keeps at least this far from the build.
-inline constexpr double kClearance = 0.06;
+/// An invalid sensor keeps at least this far from the build: blocks settle a little apart (the
+/// solver keeps a thin skin between touching shapes, which adds up along a tall stack) and a
+/// trigger senses a shape a hair before it touches.
+inline constexpr double kClearance = 0.2;
 /// Rings of invalid cells around the figure.
 inline constexpr int kRing = 2;
 
