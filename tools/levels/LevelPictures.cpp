@@ -153,18 +153,19 @@ Surface DrawLine(const Level& level) {
     Surface s = NewSurface(w, h);
     cairo_t* cr = cairo_create(s.get());
     const View v{kPpu, w / 2.0, h / 2.0, {(box.lo.x + box.hi.x) / 2, (box.lo.y + box.hi.y) / 2}};
+    // A pale, see-through figure on the light sky near the ground, each block's edge dashed in
+    // navy so the hint shows where the pieces go.
     SilhouettePath(cr, level, v);
-    art::SetColor(cr, pal::kWhite, 0.3);
+    art::SetColor(cr, pal::kWhite, 0.5);
     cairo_fill(cr);
-    // Each block's edge, dashed, so the hint shows where the pieces go.
     const double dash[] = {18, 10};
     cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, 6);
+    cairo_set_line_width(cr, 5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (const PlacedBlock& b : level.blocks) {
         cairo_new_path(cr);
         BlockPath(cr, b, v);
-        art::SetColor(cr, pal::kWhite, 0.85);
+        art::SetColor(cr, pal::kNavy, 0.4);
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
