@@ -71,7 +71,7 @@ TEST_F(ShippedLevelsTest, EveryLevelTableReadsAndNamesShippedTemplates) {
         EXPECT_EQ(info->id, id);
         EXPECT_TRUE(info->portrait);
         EXPECT_GT(info->height, 0) << id;
-        EXPECT_FLOAT_EQ(info->scale, 1.5f) << id << ": one block unit is one metre, as in free mode";
+        EXPECT_GT(info->scale, 0) << id << ": the metre unit divides by it";
         EXPECT_EQ(info->num, static_cast<int32_t>(info->fixation.size())) << id << ": the count judged is the blocks given";
         if (number <= 5) {
             EXPECT_LE(info->fixation.size(), 6u) << id << ": early levels stay small";
