@@ -197,5 +197,22 @@ TEST(StartupFlow, GameFieldsAreMadeOnceAndReused) {
     EXPECT_FALSE(free->ActiveSelf());
 }
 
+// Screens that come later may not open yet, but no button of the home screen may break the game.
+TEST(StartupFlow, EveryHomeButtonCanBeTapped) {
+    for (const char* button : {"btn_levelmode/btn", "btn_freemode/btn", "btn_challengement/btn", "Top/btns/btn_user",
+                               "Top/btns/btn_map", "Top/btns/btn_setting"}) {
+        SCOPED_TRACE(button);
+        GameBootOptions options;
+        options.beforeBoot = [](const fs::path&) { SaveReturningPlayer(); };
+        LogCapture logs;
+        GameHarness game(options);
+        ASSERT_TRUE(game.StepUntilShowing("UIHome"));
+        ASSERT_TRUE(game.TapWidget("UIHome", button));
+        game.Frames().StepFrames(180);
+        EXPECT_EQ(logs.CountOfType(LogType::Exception), 0);
+        EXPECT_EQ(logs.Count("---Execute---="), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
