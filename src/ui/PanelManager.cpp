@@ -138,7 +138,14 @@ void PanelManager::ColseUIPanel(IMessage& message) {
 // ---- menu music ------------------------------------------------------------------------------
 
 void PanelManager::UpdateMenuMusic() {
-    if (!BGMNormal && !m_menuMusicTried) {
+    Node* normal = canvasNormal.Get();
+    if (!normal) return;
+    bool anyShown = false;
+    for (const auto& child : normal->Children())
+        if (child->ActiveSelf() && !child->IsBeingDestroyed()) anyShown = true;
+    // The music node is made the first time a normal screen shows: by then the sound manager
+    // that plays it exists (the loading screen opens before it does).
+    if (!BGMNormal && !m_menuMusicTried && anyShown) {
         // One attempt: a missing template is reported once, not at every screen change.
         m_menuMusicTried = true;
         Template music;
@@ -148,19 +155,13 @@ void PanelManager::UpdateMenuMusic() {
         if (music && scene) {
             Node* made = scene->Instantiate(*music, GetNode());
             made->SetName(music->Name());
-            made->SetActive(false);
             BGMNormal = made;
         } else {
             Log::Error(Who() + ".OpenUIPanel: the menu music template Prefab/NormalBGM could not be loaded.");
         }
     }
     Node* music = BGMNormal.Get();
-    Node* normal = canvasNormal.Get();
-    if (!music || !normal) return;
-    bool anyShown = false;
-    for (const auto& child : normal->Children())
-        if (child->ActiveSelf() && !child->IsBeingDestroyed()) anyShown = true;
-    if (music->ActiveSelf() != anyShown) music->SetActive(anyShown);
+    if (music && music->ActiveSelf() != anyShown) music->SetActive(anyShown);
 }
 
 // ---- state -----------------------------------------------------------------------------------

@@ -12,9 +12,11 @@
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
 #include "data/SaveLoadManager.h"
+#include "data/SoundManager.h"
 #include "flows/FlowSupport.h"
 #include "harness/GameHarness.h"
 #include "harness/LogCapture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Node.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/RectTransform.h"
@@ -87,6 +89,12 @@ TEST(StartupFlow, ReturningPlayerGoesStraightHomeWithTheCountersAndButtons) {
         EXPECT_TRUE(NodeShown(game, "UIHome", button)) << button;
     EXPECT_TRUE(NodeShown(game, "UIHome", "btn_freemode/btn/lang/en"));
     EXPECT_FALSE(NodeShown(game, "UIHome", "btn_freemode/btn/lang/cn"));
+
+    auto* sounds = Singleton<Facade>::Current().GetManager<SoundManager>();
+    ASSERT_TRUE(sounds);
+    AudioSource* music = sounds->BackgroundMusicSource();
+    ASSERT_TRUE(music) << "the menu music plays on the home screen";
+    EXPECT_TRUE(music->IsPlaying());
 }
 
 TEST(StartupFlow, LoadingScreenComesFirstAndMovesOnOnlyOnceThePanelsAreIn) {
