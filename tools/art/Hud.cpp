@@ -269,7 +269,7 @@ void AddHud(SpriteList& list) {
     list.push_back({"guide_default", 160, 160, Home::Package, DefaultMarker});
     list.push_back({"guide_rotate", 160, 160, Home::Package, RotateSign});
     list.push_back({"guide_bubble", 640, 240, Home::Package, GuideBubble});
-    list.push_back(WideButton("btn_skip", 260, 130, pal::kBlue, SkipGlyph, 76));
+    list.push_back(WideButton("btn_skip", 300, 160, pal::kBlue, SkipGlyph, 84));
     // The free-game result.
     list.push_back({"result_ribbon", 780, 190, Home::Package,
                     [](cairo_t* cr, int w, int h) { Ribbon(cr, w, h, nullptr, Script::Latin); }});
