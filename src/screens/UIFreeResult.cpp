@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/FigureText.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 
 namespace qv {
@@ -65,6 +66,7 @@ LeaderParameters UIFreeResult::StoredResult() {
 void UIFreeResult::ShowOwnResult(const LeaderParameters& result) {
     if (phb_part) phb_part->SetActive(false);
     if (ts_part) ts_part->SetActive(true);
+    PopIn(ts_part.Get());
     const std::string height = MetresText(result.high);
     SetText(ts_height.Get(), height);
     SetText(ts_id.Get(), "");

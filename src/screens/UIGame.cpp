@@ -12,6 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSprites.h"
 #include "screens/LaunchRecord.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 
 namespace qv {
@@ -183,6 +184,7 @@ void UIGame::ShowTipBtn() {
         }
     }
     SetShown(Tips.Get(), true);
+    if (Tips) PopIn(Tips->Find("BG"));
     SetShown(Mark.Get(), false);
 }
 

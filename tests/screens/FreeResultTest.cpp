@@ -81,6 +81,16 @@ TEST_F(FreeResultTest, ItShowsThePlayersOwnFiguresAtNormalSpeed) {
     }
 }
 
+TEST_F(FreeResultTest, TheCardPopsInAndSettlesAtItsSize) {
+    Store(Result(5, 20, 1.5f, "Boy"));
+    Open(kResult, "UIFreeResult");
+    Node* card = Find(kResult, "ts_part");
+    EXPECT_LT(card->LocalScale().x, 1.0f);
+    h.StepFrames(30);  // half a second of the virtual clock
+    EXPECT_FLOAT_EQ(card->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(card->LocalScale().y, 1.0f);
+}
+
 TEST_F(FreeResultTest, AMissingOrDamagedResultShowsAnEmptyOneAndSaysSo) {
     struct Case {
         const char* what;
