@@ -171,14 +171,15 @@ void UIGame::ShowTipBtn() {
             TipsImage->SetNativeSize();
             const float h = sprite->size.y;
             const float w = sprite->size.x;
-            if (h > kPictureHeight || w > kPictureWidth) {
-                const float scale = h > w ? kPictureHeight / h : kPictureWidth / w;
-                Node* node = TipsImage->GetNode();
-                Vec3 s = node->LocalScale();
-                s.x = scale;
-                s.y = scale;
-                node->SetLocalScale(s);
-            }
+            // A picture that fits is shown at its size: the panel is reused from level to level,
+            // and the last level's shrinking must not carry over to a smaller picture.
+            float scale = 1;
+            if (h > kPictureHeight || w > kPictureWidth) scale = h > w ? kPictureHeight / h : kPictureWidth / w;
+            Node* node = TipsImage->GetNode();
+            Vec3 s = node->LocalScale();
+            s.x = scale;
+            s.y = scale;
+            node->SetLocalScale(s);
         } else {
             Log::Warning("UIGame.ShowTipBtn: no picture \"" + name + "\"");
         }

@@ -168,16 +168,16 @@ TEST_F(GameHudTest, ThePictureOfTheBuildingFitsTheScreen) {
         Vec2 picture;  // width, height
         float scale;
     };
-    const Case cases[] = {{{850, 900}, 1000.0f / 900},   // a little too high: fits 1000 high
+    const Case cases[] = {{{850, 900}, 1000.0f / 900},   // too wide, but higher than wide: by its height
                           {{900, 700}, 800.0f / 900},    // too wide: fits 800 across
                           {{1300, 1200}, 800.0f / 1300}, // both, wider than high
-                          {{700, 600}, 1.0f}};           // fits as it is
+                          {{700, 600}, 1.0f},            // fits as it is, after a shrunk one
+                          {{600, 1100}, 1000.0f / 1100}}; // too high: fits 1000 high
     StartLevel(1);
     for (const auto& c : cases) {
         ServeSprites({{"refer_Tower", c.picture}});
         OpenHud();
         Node* image = Find(kHud, "Tips/BG/Image");
-        image->SetLocalScale({1, 1, 1});
         Press(kHud, "btn_tip");
         EXPECT_TRUE(Shown("Tips"));
         EXPECT_EQ(image->GetComponent<UiImage>()->SpriteName(), "refer_Tower");
