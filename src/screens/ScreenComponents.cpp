@@ -2,6 +2,8 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/UIAge.h"
+#include "screens/UIFreeResult.h"
+#include "screens/UIGame.h"
 #include "screens/UIGender.h"
 #include "screens/UIHome.h"
 #include "screens/UILoadGame.h"
@@ -19,6 +21,8 @@ void RegisterScreenComponents() {
     registry.Register<UILoadGame>("UILoadGame", "UIPanel");
     registry.Register<UIGender>("UIGender", "UIPanel");
     registry.Register<UIAge>("UIAge", "UIPanel");
+    registry.Register<UIGame>("UIGame", "UIPanel");
+    registry.Register<UIFreeResult>("UIFreeResult", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

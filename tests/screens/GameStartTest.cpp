@@ -17,21 +17,6 @@ namespace {
 
 class GameStartTest : public ScreenTest {
 protected:
-    void Launch(int index, const std::string& id, int star) {
-        auto launch = std::make_shared<LaunchParameters>();
-        launch->index = index;
-        launch->id = id;
-        launch->star = star;
-        ConfigManager::Current().Set(GameField::LevelParameters, launch);
-    }
-    /// Pictures of the given pixel sizes, by name.
-    void ServeSprites(std::map<std::string, Vec2> sizes) {
-        SetUiSpriteLookup([sizes](const std::string& name) -> std::optional<UiSpriteInfo> {
-            auto it = sizes.find(name);
-            if (it == sizes.end()) return std::nullopt;
-            return UiSpriteInfo{&it->second, it->second};
-        });
-    }
     const TrackEntry* StarsPlaying() const {
         return Find("UIStartPortrait", "Gainstar")->GetComponent<SkeletonGraphic>()->GetAnimationState().GetCurrent(0);
     }

@@ -78,6 +78,41 @@ TEST_F(ScreenTemplatesTest, EveryNodeTheScreensLookUpIsThere) {
         {"UIAge", "btn_age0/BoneFollower/btn", Widget::Button},
         {"UIAge", "btn_age1/BoneFollower/btn", Widget::Button},
         {"UIAge", "btn_age2/BoneFollower/btn", Widget::Button},
+        {"UIGamePortrait", "btn_back", Widget::Button},
+        {"UIGamePortrait", "btn_tip", Widget::Button},
+        {"UIGamePortrait", "btn_refresh", Widget::Button},
+        {"UIGamePortrait", "Tips", Widget::Node},
+        {"UIGamePortrait", "Tips/BG/Image", Widget::Image},
+        {"UIGamePortrait", "Tips/BG/Button", Widget::Button},
+        {"UIGamePortrait", "Image", Widget::Node},
+        {"UIGamePortrait", "Image/Text", Widget::Text},
+        {"UIGamePortrait", "Tip6/Text", Widget::Text},
+        {"UIGamePortrait", "Block", Widget::Image},
+        {"UIGamePortrait", "Mark", Widget::Node},
+        {"UIGamePortrait", "Mark/TargetArea", Widget::Node},
+        {"UIGamePortrait", "Mark/rotate", Widget::Image},
+        {"UIGamePortrait", "Mark/Head", Widget::Image},
+        {"UIGamePortrait", "Mark/Drop", Widget::Image},
+        {"UIGamePortrait", "Mark/Default", Widget::Image},
+        {"UIGamePortrait", "Mark/Button", Widget::Button},
+        {"UIGamePortrait", "Mark/Guide0/Text", Widget::Text},
+        {"UIGamePortrait", "Mark/Guide1/Text", Widget::Text},
+        {"UIGamePortrait", "Countdown/Num0", Widget::Node},
+        {"UIGamePortrait", "Countdown/Num1", Widget::Node},
+        {"UIGamePortrait", "Countdown/Num2", Widget::Node},
+        {"UIFreeResult", "phb_part/Bg/Image/Image", Widget::Image},
+        {"UIFreeResult", "phb_part/btn_home", Widget::Button},
+        {"UIFreeResult", "phb_part/btn_cancel", Widget::Button},
+        {"UIFreeResult", "ts_part/Title/hight/Text", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/id", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/name", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/num", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/blocks", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/time", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/height", Widget::Text},
+        {"UIFreeResult", "ts_part/Me/boyGril", Widget::Image},
+        {"UIFreeResult", "ts_part/btn_home", Widget::Button},
+        {"UIFreeResult", "ts_part/btn_cancel", Widget::Button},
     };
     for (const auto& e : expected) {
         auto tpl = Template(e.screen);
@@ -91,7 +126,8 @@ TEST_F(ScreenTemplatesTest, EveryNodeTheScreensLookUpIsThere) {
 
 TEST_F(ScreenTemplatesTest, TemplatesReadWithoutComplaintsAndLabelsHaveBothLanguages) {
     const auto& texts = LocalizationManager::Current();
-    for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge"}) {
+    for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
+                               "UIGamePortrait", "UIFreeResult"}) {
         LogCapture log;
         auto tpl = std::shared_ptr<Node>(LoadTemplateFile(TemplateFile(screen).string()).release());
         ASSERT_TRUE(tpl) << screen;
@@ -123,6 +159,22 @@ TEST_F(ScreenTemplatesTest, TheLoadingScreenUsesBuiltInArtOnly) {
     });
 }
 
+TEST_F(ScreenTemplatesTest, EverySpriteATemplateNamesIsDrawn) {
+    const std::filesystem::path data(QUORVEL_BUILT_DATA_DIR);
+    const std::filesystem::path folders[] = {data / "Resources" / "Sprite",
+                                             data.parent_path() / "gen" / "packages" / "sprite"};
+    for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
+                               "UIGamePortrait", "UIFreeResult"}) {
+        ForEachNode(*Template(screen), [&](Node& node) {
+            auto* image = node.GetComponent<UiImage>();
+            if (!image || image->SpriteName().empty()) return;
+            const std::string file = image->SpriteName() + ".png";
+            const bool drawn = std::filesystem::exists(folders[0] / file) || std::filesystem::exists(folders[1] / file);
+            EXPECT_TRUE(drawn) << screen << " " << node.Name() << ": " << image->SpriteName();
+        });
+    }
+}
+
 TEST_F(ScreenTemplatesTest, AnimatedWidgetsHaveTheClipsTheScreensPlay) {
     auto loading = Template("UILoading");
     for (const char* path : {"Load/zh", "Load/en"}) {
@@ -137,8 +189,9 @@ TEST_F(ScreenTemplatesTest, AnimatedWidgetsHaveTheClipsTheScreensPlay) {
 }
 
 TEST_F(ScreenTemplatesTest, TouchTargetsAreAtLeastTheSizeSmallFingersNeed) {
-    for (const char* screen : {"UIHome", "UIStartPortrait", "UIGender", "UIAge"}) {
-        Open(screen, std::string(screen) == "UIStartPortrait" ? "UIStart" : screen);
+    const std::map<std::string, std::string> classes = {{"UIStartPortrait", "UIStart"}, {"UIGamePortrait", "UIGame"}};
+    for (const char* screen : {"UIHome", "UIStartPortrait", "UIGender", "UIAge", "UIGamePortrait", "UIFreeResult"}) {
+        Open(screen, classes.count(screen) ? classes.at(screen) : screen);
         UIPanel* panel = manager->CachedPanel(screen);
         ASSERT_TRUE(panel) << screen;
         ForEachNode(*panel->GetNode(), [&](Node& node) {

@@ -21,6 +21,8 @@
 #include "core/hub/HubComponents.h"
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
+#include "game/LaunchParameters.h"
+#include "game/LevelManager.h"
 #include "harness/TestHarness.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -53,16 +55,8 @@ inline std::filesystem::path TemplateFile(const std::string& name) {
     return SourceAssets() / "packages/panel" / (name + ".json");
 }
 
-/// Stands in for the in-game panel, which is not part of these screens.
-class StubGamePanel : public UIPanel {
-public:
-    void Awake() override {
-        _CurrentUIType.UIForm_Type = UIFormType::PopUp;
-        _CurrentUIType.UIForm_Show = UIShowMode::HideOther;
-    }
-};
-
-/// Every message of the names it was given, as (name, body text when the body is a string).
+/// Every message of the names it was given, as (name, body text when the body is a string, the
+/// asset when it is a PanelMsg).
 class SentMessages {
 public:
     explicit SentMessages(std::vector<std::string> names) : m_names(std::move(names)) {
@@ -78,13 +72,21 @@ public:
             if (n == name) out.push_back(body);
         return out;
     }
+    /// The names of every message recorded, oldest first.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& sent : m_sent) out.push_back(sent.first);
+        return out;
+    }
 
 private:
     static Facade& Hub() { return Singleton<Facade>::Current(); }
     DelMessageDelivery Delivery() {
         return DelMessageDelivery::Make(this, "record", [this](IMessage& m) {
-            const std::string* text = m.BodyAs<std::string>();
-            m_sent.emplace_back(m.Name(), text ? *text : std::string("<not a string>"));
+            std::string body = "<not a string>";
+            if (const auto* text = m.BodyAs<std::string>()) body = *text;
+            if (const auto* panel = m.BodyAs<PanelMsg>()) body = panel->Asset;
+            m_sent.emplace_back(m.Name(), body);
         });
     }
     std::vector<std::string> m_names;
@@ -108,7 +110,6 @@ protected:
         RegisterHubComponents();
         RegisterPanelComponents();
         RegisterScreenComponents();
-        ComponentRegistry::Instance().Register<StubGamePanel>("UIGame", "UIPanel");
         Facade::ResetForTests();
         PanelManager::ResetForTests();
         Analytics::Reset();
@@ -131,6 +132,7 @@ protected:
         config.systemSetting = nullptr;
         config.gameData = nullptr;
         config.Set(GameField::LevelParameters, std::any());
+        config.Set(GameField::OverParameters, std::any());
     }
 
     static void LoadTexts() {
@@ -176,14 +178,38 @@ protected:
     std::shared_ptr<Node> Template(const std::string& name) {
         if (auto it = templates.find(name); it != templates.end()) return it->second;
         std::shared_ptr<Node> made;
-        if (name == "UIGamePortrait") {
-            made = std::make_shared<Node>(name);
-            made->AddComponent<RectTransform>();
-        } else if (std::filesystem::exists(TemplateFile(name))) {
+        if (std::filesystem::exists(TemplateFile(name))) {
             made = std::shared_ptr<Node>(LoadTemplateFile(TemplateFile(name).string()).release());
         }
         templates[name] = made;
         return made;
+    }
+
+    /// Stores the launch record of a level game, as the level list does.
+    static void Launch(int index, const std::string& id, int star = 1) {
+        auto launch = std::make_shared<LaunchParameters>();
+        launch->index = index;
+        launch->id = id;
+        launch->star = star;
+        ConfigManager::Current().Set(GameField::LevelParameters, launch);
+    }
+    /// Pictures of the given pixel sizes, by name.
+    static void ServeSprites(std::map<std::string, Vec2> sizes) {
+        SetUiSpriteLookup([sizes](const std::string& name) -> std::optional<UiSpriteInfo> {
+            auto it = sizes.find(name);
+            if (it == sizes.end()) return std::nullopt;
+            return UiSpriteInfo{&it->second, it->second};
+        });
+    }
+    /// A level manager whose level tables give each named level its block count.
+    void ServeLevels(std::map<std::string, int> blocks) {
+        Node* holder = h.GetScene().Find("GameManager");
+        auto* levels = holder->AddComponent<LevelManager>([blocks](const std::string& id) -> std::optional<std::string> {
+            auto it = blocks.find(id);
+            if (it == blocks.end()) return std::nullopt;
+            return "id," + id + "\nnum," + std::to_string(it->second) + "\n";
+        });
+        Singleton<Facade>::Current().AddManager<LevelManager>("", levels);
     }
 
     void Open(const std::string& asset, const std::string& type) {

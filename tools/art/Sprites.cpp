@@ -12,6 +12,7 @@ SpriteList AllSprites() {
     AddChildren(list);
     AddCounters(list);
     AddFlags(list);
+    AddHud(list);
     return list;
 }
 

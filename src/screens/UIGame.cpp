@@ -1,0 +1,234 @@
+#include "screens/UIGame.h"
+
+#include <string>
+#include <vector>
+
+#include "core/hub/GameField.h"
+#include "core/hub/Global.h"
+#include "data/LocalizationManager.h"
+#include "platform/scene/Node.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSprites.h"
+#include "screens/LaunchRecord.h"
+#include "screens/PopIn.h"
+#include "screens/ScreenButtons.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kScreen = "UIGame";
+
+const std::vector<std::string>& HudMessages() {
+    static const std::vector<std::string> names = {
+        GameField::CoundDown_Start, GameField::CoundDown_End, GameField::Restart,     GameField::MakerBlock,
+        GameField::DestoryBlock,    GameField::Tip_Show,      GameField::Tip_Hide,    GameField::Guide_Move,
+        GameField::Guide_Movable,   GameField::Guide_Drop,    GameField::Guide_Droping, GameField::Guide_RotateStart,
+        GameField::Guide_RotateEnd};
+    return names;
+}
+
+void SetShown(Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+bool Shown(const Node* node) { return node && node->ActiveSelf(); }
+
+/// "a\nb" as written in the text tables becomes two lines.
+std::string WithLineBreaks(std::string text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+}  // namespace
+
+void UIGame::Awake() {
+    CurrentUIType().UIForm_Type = UIFormType::PopUp;
+    CurrentUIType().UIForm_Show = UIShowMode::HideOther;
+    LookUpNodes();
+    SetShown(Tips.Get(), false);
+    SetShown(MarkRotate.Get(), false);
+    SetShown(MarkHead.Get(), false);
+    SetShown(MarkDrop.Get(), false);
+    SetShown(MarkDefault.Get(), false);
+    SetShown(Tip6.Get(), false);
+    SetShown(Mark.Get(), false);
+    if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
+    for (auto& guide : Guides) SetShown(guide.Get(), false);
+    SetShown(Countdown.Get(), false);
+    RegisterMessage(this, HudMessages());
+}
+
+void UIGame::LookUpNodes() {
+    Node* root = GetNode();
+    btn_back = WireButton(root, kScreen, "btn_back", [this] { OnBack(); });
+    btn_tip = WireButton(root, kScreen, "btn_tip", [this] { OnTip(); });
+    btn_refresh = WireButton(root, kScreen, "btn_refresh", [this] { OnRestart(); });
+    Tips = FindScreenNode(root, kScreen, "Tips");
+    TipsImage = FindScreenWidget<UiImage>(root, kScreen, "Tips/BG/Image");
+    WireButton(root, kScreen, "Tips/BG/Button", [this] { CloseTips(); });
+    CounterBackground = FindScreenNode(root, kScreen, "Image");
+    CounterText = FindScreenWidget<Text>(root, kScreen, "Image/Text");
+    Tip6 = FindScreenNode(root, kScreen, "Tip6");
+    if (Tip6) {
+        Tip6Text = Tip6->GetComponentInChildren<Text>(true);
+        if (!Tip6Text) Log::Warning("UIGame.Awake: \"Tip6\" has no text widget for the hint");
+    }
+    BlockHighlight = FindScreenWidget<UiImage>(root, kScreen, "Block");
+    Mark = FindScreenNode(root, kScreen, "Mark");
+    MarkTargetArea = FindScreenNode(root, kScreen, "Mark/TargetArea");
+    MarkRotate = FindScreenNode(root, kScreen, "Mark/rotate");
+    MarkHead = FindScreenNode(root, kScreen, "Mark/Head");
+    MarkDrop = FindScreenNode(root, kScreen, "Mark/Drop");
+    MarkDefault = FindScreenNode(root, kScreen, "Mark/Default");
+    MarkSkip = WireButton(root, kScreen, "Mark/Button", [this] { OnSkipTutorial(); });
+    for (std::size_t i = 0; i < Guides.size(); ++i) {
+        Guides[i] = FindScreenNode(root, kScreen, "Mark/Guide" + std::to_string(i));
+        if (Guides[i]) GuideTexts[i] = Guides[i]->GetComponentInChildren<Text>(true);
+    }
+    Countdown = FindScreenNode(root, kScreen, "Countdown");
+    for (std::size_t i = 0; i < CountdownNums.size(); ++i)
+        CountdownNums[i] = FindScreenNode(root, kScreen, "Countdown/Num" + std::to_string(i));
+}
+
+void UIGame::OnDestroy() { RemoveMessage(this, HudMessages()); }
+
+void UIGame::Display() {
+    UIPanel::Display();
+    parameters = CurrentLaunchRecord();
+    m_levelBlocks = 0;
+    if (parameters) {
+        m_levelBlocks = LevelBlockCount(*parameters);
+        ShowCounter(m_levelBlocks);
+        Analytics::DesignEvent("level_start", static_cast<float>(parameters->index));
+    }
+    SetShown(CounterBackground.Get(), parameters != nullptr);
+    if (btn_tip) SetShown(btn_tip->GetNode(), parameters != nullptr);
+    index = 0;
+    go = nullptr;
+    StartTutorials();
+    SetShown(Tips.Get(), false);
+}
+
+void UIGame::OnMessage(IMessage& message) {
+    const std::string& name = message.Name();
+    if (name == GameField::Restart) {
+        if (CounterShown() && parameters) ShowCounter(m_levelBlocks);
+    } else if (name == GameField::MakerBlock) {
+        if (CounterShown()) ShowCounter(block - 1);
+    } else if (name == GameField::DestoryBlock) {
+        if (CounterShown()) ShowCounter(block + 1);
+    } else if (name == GameField::Tip_Show) {
+        SetTip6(true);
+    } else if (name == GameField::Tip_Hide) {
+        SetTip6(false);
+    } else if (name == GameField::CoundDown_Start) {
+        SetButtonEnable(false);
+    } else if (name == GameField::CoundDown_End) {
+        SetButtonEnable(true);
+    } else {
+        OnTutorialMessage(name);
+    }
+}
+
+void UIGame::ShowCounter(int count) {
+    block = count;
+    if (CounterText) CounterText->SetText(std::to_string(count));
+}
+
+bool UIGame::CounterShown() const {
+    const Text* text = CounterText.Get();
+    return text && text->IsActiveAndEnabled();
+}
+
+bool UIGame::MarkShown() const { return Shown(Mark.Get()); }
+
+void UIGame::SetButtonEnable(bool enable) {
+    for (Button* button : {btn_refresh.Get(), btn_tip.Get(), btn_back.Get()})
+        if (button) button->SetInteractable(enable);
+}
+
+void UIGame::SetTip6(bool active) {
+    if (guideB) return;
+    const auto launch = CurrentLaunchRecord();
+    if (!launch || launch->index > kLastLevelWithHint) return;
+    if (active && index >= kMaxOverlapHints) return;
+    if (active) ++index;
+    if (Tip6Text) Tip6Text->SetText(WithLineBreaks(LocalizationManager::Current().Get("tip6")));
+    SetShown(Tip6.Get(), active);
+}
+
+void UIGame::ShowTipBtn() {
+    parameters = CurrentLaunchRecord();
+    if (btn_tip) SetShown(btn_tip->GetNode(), parameters != nullptr);
+    if (parameters && TipsImage) {
+        const std::string name = "refer_" + parameters->id;
+        if (const auto sprite = LookUpUiSprite(name)) {
+            TipsImage->SetSprite(name, *sprite);
+            TipsImage->SetNativeSize();
+            const float h = sprite->size.y;
+            const float w = sprite->size.x;
+            // A picture that fits is shown at its size: the panel is reused from level to level,
+            // and the last level's shrinking must not carry over to a smaller picture.
+            float scale = 1;
+            if (h > kPictureHeight || w > kPictureWidth) scale = h > w ? kPictureHeight / h : kPictureWidth / w;
+            Node* node = TipsImage->GetNode();
+            Vec3 s = node->LocalScale();
+            s.x = scale;
+            s.y = scale;
+            node->SetLocalScale(s);
+        } else {
+            Log::Warning("UIGame.ShowTipBtn: no picture \"" + name + "\"");
+        }
+    }
+    SetShown(Tips.Get(), true);
+    if (Tips) PopIn(Tips->Find("BG"));
+    SetShown(Mark.Get(), false);
+}
+
+void UIGame::CloseTips() {
+    SetShown(Tips.Get(), false);
+    if (tipCor.IsValid()) ContinueTutorialAfterTips();
+}
+
+void UIGame::OnBack() {
+    APP().SendMessage(Global::Game_Over);
+    if (parameters) {
+        OpenPanel("UILevel", "UILevel", true);
+        return;
+    }
+    OpenPanel("UIHome", "UIHome", true);
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "mode_complete", 2);
+}
+
+void UIGame::OnTip() {
+    const bool markWasShown = MarkShown();
+    ShowTipBtn();
+    if (!markWasShown) return;
+    SetShown(Mark.Get(), false);
+    if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
+}
+
+void UIGame::OnRestart() {
+    if (CounterShown()) ShowCounter(m_levelBlocks);
+    if (MarkShown()) {
+        guideB = false;
+        SetShown(Mark.Get(), false);
+        APP().SendMessage(GameField::GuideOver);
+        if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
+    }
+    APP().SendMessage(GameField::Restart);
+}
+
+void UIGame::OnSkipTutorial() {
+    guideB = false;
+    go = nullptr;
+    SetShown(Mark.Get(), false);
+    APP().SendMessage(GameField::GuideSkip);
+    if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
+}
+
+}  // namespace qv
