@@ -40,6 +40,9 @@ inline constexpr float kMaxSpeed = 1.0e5f;
 inline constexpr float kFrozenMassFactor = 1.0e6f;
 /// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
 inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
+/// How far a piece's polygon lies inside its outline (see ShapeSkin.h): Box2D's skin less half
+/// the overlap its solver leaves between resting bodies, so resting blocks meet on their outlines.
+inline constexpr float kSkinInset = b2_polygonRadius - 0.5f * b2_linearSlop;
 /// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
 /// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
 /// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
@@ -85,6 +88,7 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;
     std::vector<b2Fixture*> fixtures;
     std::vector<int> vertexCounts;     ///< of each fixture's polygon, for in-place updates
+    std::vector<float> densityScales;  ///< of each fixture: outline area over solver polygon area
     TransformWatch watch;              ///< collider node up to the body's node
     Affine2 relative;                  ///< collider node space -> body space of the fixtures
     int layer = 0;
@@ -134,6 +138,8 @@ public:
     explicit ContactRecorder(struct WorldCore& core) : m_core(core) {}
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    /// Keeps resting contacts on their faces (KeepContactOnFace).
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
 private:
@@ -222,6 +228,10 @@ private:
     void TrackRest(BodyRecord& rec, float dt);
     void SleepRestingIslands();
 };
+
+/// Pulls the points of a touching polygon contact that lie past the ends of its reference
+/// face back onto that face (ContactSupport.cpp).
+void KeepContactOnFace(b2Contact& contact);
 
 /// The Collider2D behind a fixture.
 inline Collider2D* ColliderOf(const b2Fixture* f) {
