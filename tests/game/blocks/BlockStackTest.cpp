@@ -1,6 +1,7 @@
 // How the common blocks stack under the game's physics (fixed step 0.02 s, the platform's
 // sub-steps), at the block scale of a 1080 x 1920 screen: a careful tower of 40 mixed blocks
-// stands still, the same tower built leaning falls, blocks hold on gentle slopes and hardly bounce.
+// stands still, the same tower built leaning falls, blocks hold on gentle slopes, a block past
+// an edge tips off, released blocks land on top of what is below and hardly bounce.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -150,6 +151,81 @@ INSTANTIATE_TEST_SUITE_P(Slopes, BlockSlopeTest,
                          ::testing::Values(SlopeCase{"Flat", 0, true}, SlopeCase{"TenDegrees", 10, true},
                                            SlopeCase{"TwentyFiveDegrees", 25, true},
                                            SlopeCase{"FiftyDegrees", 50, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OverhangCase {
+    const char* name;
+    float overhang;  ///< template units the cube's centre lies past the column's edge (< 0: inside)
+    bool falls;
+    friend void PrintTo(const OverhangCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BlockOverhangTest : public ::testing::TestWithParam<OverhangCase> {};
+
+// A cube set down on top of a column near its edge: past the edge it tips off (however slowly
+// it starts), well inside it stays.
+TEST_P(BlockOverhangTest, CubeNearAColumnsEdge) {
+    BlockWorld world;
+    const CatalogueBlock* column = FindBlock("column");
+    const CatalogueBlock* cube = FindBlock("square1");
+    ASSERT_TRUE(column && cube);
+    const float top = column->size.y * kGameScale + 0.005f;
+    world.Place("column", {0, top / 2});
+    const float x = (column->size.x / 2 + GetParam().overhang) * kGameScale;
+    auto* placed = world.Place("square1", {x, top + 0.005f + cube->size.y * kGameScale / 2});
+    world.Run(0.5f);
+    const Vec2 start = placed->Position();
+    world.Run(10);
+    if (GetParam().falls)
+        EXPECT_LT(placed->Position().y, start.y - 0.5f * kGameScale) << "it stayed on the column";
+    else
+        EXPECT_LT(Distance(placed->Position(), start), kStill) << "it moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Overhangs, BlockOverhangTest,
+                         ::testing::Values(OverhangCase{"QuarterPast", 0.25f, true}, OverhangCase{"ACentimetrePast", 0.01f, true},
+                                           OverhangCase{"ThreeCentimetresInside", -0.03f, false},
+                                           OverhangCase{"QuarterInside", -0.25f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DropCase {
+    const char* name;
+    const char* block;
+    float height;   ///< template units above what it lands on
+    bool ontoTower;  ///< onto the lower storeys of the careful tower, else the ground
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BlockDropTest : public ::testing::TestWithParam<DropCase> {};
+
+// A block released high above lands on what is below it and stays on top: it never passes
+// through a block or the ground.
+TEST_P(BlockDropTest, ReleasedBlockLandsOnTop) {
+    const DropCase& c = GetParam();
+    BlockWorld world;
+    float top = 0;
+    if (c.ontoTower) {
+        auto storeys = CarefulTower();
+        storeys.resize(8);  // up to the first short plank: a flat top
+        const auto tower = Build(world, storeys, 0);
+        world.Run(1);
+        for (auto* b : tower) top = std::max(top, b->Position().y);
+        top += FindBlock("plank_short")->size.y * kGameScale / 2;
+    }
+    const CatalogueBlock* b = FindBlock(c.block);
+    ASSERT_TRUE(b);
+    const float half = b->size.y * kGameScale / 2;
+    auto* dropped = world.Place(c.block, {0, top + c.height * kGameScale + half});
+    world.Run(5);
+    EXPECT_GT(dropped->Position().y, top) << "it went through";
+    EXPECT_LT(dropped->Position().y, top + 2 * half + 0.02f) << "it is not lying on top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, BlockDropTest,
+                         ::testing::Values(DropCase{"PlankFromTheScreenTopOntoTheGround", "plank_short", 19, false},
+                                           DropCase{"SmallCubeFromTheScreenTopOntoTheGround", "square_small", 19, false},
+                                           DropCase{"PlankOntoTheTower", "plank_short", 12, true},
+                                           DropCase{"SmallCubeOntoTheTower", "square_small", 12, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlockStackTest, DroppedCubeHardlyBounces) {
