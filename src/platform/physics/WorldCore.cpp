@@ -93,6 +93,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     for (ColliderRecord* c : rec->colliders) {
         c->fixtures.clear();  // they went with the body
         c->vertexCounts.clear();
+        c->outlines.clear();
         c->body = nullptr;
         c->needsAttach = true;
         MarkDirty(*c);
@@ -339,6 +340,7 @@ void WorldCore::DestroyFixtures(ColliderRecord& rec) {
     for (b2Fixture* f : rec.fixtures) b->DestroyFixture(f);  // ends its contacts
     rec.fixtures.clear();
     rec.vertexCounts.clear();
+    rec.outlines.clear();
 }
 
 namespace {
@@ -469,6 +471,12 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
             rec.vertexCounts.push_back(static_cast<int>(h.size()));
         }
     }
+    rec.outlines.clear();
+    for (const auto& hull : hulls) {
+        std::vector<b2Vec2> outline;
+        for (Vec2 q : hull) outline.push_back(ToB2(q));
+        rec.outlines.push_back(std::move(outline));
+    }
     rec.relative = rel;
     rec.layer = rec.node->Layer();
     if (!body.owner) ApplyMass(body);
@@ -560,6 +568,20 @@ void WorldCore::SortBodies() {
 void WorldCore::WakeTouching(b2Body* body) {
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
         if (ce->contact->IsTouching()) ce->other->SetAwake(true);
+}
+
+bool OutlineOf(const b2Fixture* f, b2PolygonShape& out) {
+    const Collider2D* c = ColliderOf(f);
+    const ColliderRecord* rec = c ? WorldCore::RecordOf(*c) : nullptr;
+    if (!rec) return false;
+    for (size_t i = 0; i < rec->fixtures.size() && i < rec->outlines.size(); ++i) {
+        if (rec->fixtures[i] != f) continue;
+        const auto& outline = rec->outlines[i];
+        out.Set(outline.data(), static_cast<int32>(outline.size()));
+        out.m_radius = 0;
+        return true;
+    }
+    return false;
 }
 
 void WorldCore::WakeOverlapping(b2Body* body) {

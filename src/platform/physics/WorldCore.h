@@ -89,6 +89,7 @@ struct ColliderRecord {
     std::vector<b2Fixture*> fixtures;
     std::vector<int> vertexCounts;     ///< of each fixture's polygon, for in-place updates
     std::vector<float> densityScales;  ///< of each fixture: outline area over solver polygon area
+    std::vector<std::vector<b2Vec2>> outlines;  ///< of each fixture, in the body's frame: what queries test
     TransformWatch watch;              ///< collider node up to the body's node
     Affine2 relative;                  ///< collider node space -> body space of the fixtures
     int layer = 0;
@@ -232,6 +233,10 @@ private:
 /// Pulls the points of a touching polygon contact that lie past the ends of its reference
 /// face back onto that face (ContactSupport.cpp).
 void KeepContactOnFace(b2Contact& contact);
+
+/// The piece of its collider's outline that a fixture stands for (its polygon without the
+/// solver's inset and skin), for queries. False when the fixture has no collider record.
+bool OutlineOf(const b2Fixture* f, b2PolygonShape& out);
 
 /// The Collider2D behind a fixture.
 inline Collider2D* ColliderOf(const b2Fixture* f) {
