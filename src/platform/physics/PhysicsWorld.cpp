@@ -279,6 +279,7 @@ void PhysicsWorld::StepPhysics(float dt) {
     const float h = dt / static_cast<float>(m_subSteps);
     for (int i = 0; i < m_subSteps; ++i) {
         ++core.phase;
+        core.world.SetContinuousPhysics(core.NeedsContinuous(h));
         core.world.Step(h, m_velocityIterations, m_positionIterations);
     }
     ++core.phase;

@@ -36,6 +36,10 @@ inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 /// solver's limits (2 units of travel per step) make them meaningless anyway.
 inline constexpr float kMaxCoordinate = 1.0e5f;
 inline constexpr float kMaxSpeed = 1.0e5f;
+/// A body moving less than this in a sub-step cannot pass through anything unseen: Box2D makes
+/// contact points once two polygons' skins (a centimetre each) come within reach, so it is
+/// stopped at the next sub-step.
+inline constexpr float kSafeTravel = b2_polygonRadius;
 /// A frozen body is this much heavier than its mass: nothing it touches can move it.
 inline constexpr float kFrozenMassFactor = 1.0e6f;
 /// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
@@ -190,6 +194,9 @@ struct WorldCore {
     /// island whose bodies all stayed at rest for the time to sleep goes to sleep.
     void AfterStep(float dt);
     void HoldFrozenBodies();
+    /// Whether a sub-step of `h` seconds needs Box2D's continuous collision: only when a
+    /// bullet is awake or some awake body could move farther than kSafeTravel in it.
+    bool NeedsContinuous(float h) const;
     /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
     static void ResetRest(BodyRecord& rec);
     /// Wakes a moving body on purpose (a static one stays as it is).
