@@ -1,5 +1,6 @@
 #include "platform/physics/ShapeSkin.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -24,9 +25,28 @@ bool Along(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     return hi - lo > kOnLine;
 }
 
+struct Bounds {
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    bool Touches(const Bounds& o) const {
+        return lo.x <= o.hi.x + kOnLine && o.lo.x <= hi.x + kOnLine && lo.y <= o.hi.y + kOnLine &&
+               o.lo.y <= hi.y + kOnLine;
+    }
+};
+
+Bounds BoundsOf(const std::vector<Vec2>& piece) {
+    Bounds b;
+    for (Vec2 p : piece) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
 }  // namespace
 
 std::vector<std::vector<bool>> SharedEdges(const std::vector<std::vector<Vec2>>& pieces) {
+    std::vector<Bounds> bounds;
+    for (const auto& p : pieces) bounds.push_back(BoundsOf(p));
     std::vector<std::vector<bool>> shared(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const auto& p = pieces[i];
@@ -34,7 +54,7 @@ std::vector<std::vector<bool>> SharedEdges(const std::vector<std::vector<Vec2>>&
         for (size_t e = 0; e < p.size(); ++e) {
             const Vec2 a = p[e], b = p[(e + 1) % p.size()];
             for (size_t j = 0; j < pieces.size() && !shared[i][e]; ++j) {
-                if (j == i) continue;
+                if (j == i || !bounds[i].Touches(bounds[j])) continue;  // pieces apart share nothing
                 const auto& q = pieces[j];
                 for (size_t f = 0; f < q.size() && !shared[i][e]; ++f)
                     shared[i][e] = Along(a, b, q[f], q[(f + 1) % q.size()]);

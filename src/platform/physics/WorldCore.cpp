@@ -355,7 +355,8 @@ Affine2 RelativeTransform(const Node& colliderNode, const Node& bodyNode) {
 }
 
 /// The solver polygons of a collider's convex pieces: each moved inwards on its outline edges,
-/// so the solver's skin ends on the outline (a piece too thin for that keeps its hull). The densities are scaled so that the mass still follows the outline's area.
+/// so the solver's skin ends on the outline (a piece too thin for that keeps its hull). The
+/// densities are scaled so that the mass still follows the outline's area.
 void SkinnedCores(const std::vector<std::vector<Vec2>>& hulls, std::vector<std::vector<b2Vec2>>& cores,
                   std::vector<float>& densityScales) {
     const auto shared = SharedEdges(hulls);
