@@ -109,6 +109,52 @@ TEST(BlockStackTest, CarefulTowerOfFortyStandsStillForTenSeconds) {
     EXPECT_LT(worstTurn, 1.0f) << "a block of the tower tilted (degrees)";
 }
 
+struct BuildCase {
+    const char* name;
+    float offset;  ///< template units each block lies off its place, in a fixed irregular pattern
+    float drop;    ///< > 0: each storey released this far (template units) above the last and left to land
+    friend void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TowerBuildTest : public ::testing::TestWithParam<BuildCase> {};
+
+// The careful tower as a child builds it: blocks a little off their places, or each storey let
+// go above the last as the game releases blocks. It stands just as still.
+TEST_P(TowerBuildTest, StandsStillForTenSeconds) {
+    const BuildCase& c = GetParam();
+    BlockWorld world;
+    auto storeys = CarefulTower();
+    int n = 0;
+    for (auto& storey : storeys)
+        for (auto& block : storey.blocks) block.second += c.offset * std::sin(2.3f * static_cast<float>(++n));
+    std::vector<Rigidbody2D*> bodies;
+    if (c.drop > 0) {
+        float floor = 0;
+        for (const auto& storey : storeys) {
+            float tallest = 0;
+            for (auto [name, x] : storey.blocks) {
+                const float h = FindBlock(name)->size.y * kGameScale;
+                tallest = std::max(tallest, h);
+                bodies.push_back(world.Place(name, {x * kGameScale, floor + c.drop * kGameScale + h / 2}));
+            }
+            world.Run(1);
+            floor += tallest;
+        }
+    } else {
+        bodies = Build(world, storeys, 0);
+    }
+    ASSERT_EQ(bodies.size(), 40u);
+    world.Run(1);
+    const auto settled = Positions(bodies);
+    world.Run(10);
+    EXPECT_LT(WorstMove(bodies, settled), kStill) << "a block of the tower moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, TowerBuildTest,
+                         ::testing::Values(BuildCase{"FiveCentimetresOff", 0.05f, 0}, BuildCase{"DroppedStoreyByStorey", 0, 0.1f},
+                                           BuildCase{"OffAndDropped", 0.03f, 0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BlockStackTest, LeaningTowerFalls) {
     BlockWorld world;
     const auto bodies = Build(world, CarefulTower(), 0.12f);
