@@ -49,7 +49,9 @@ public:
     /// stacking tests (tests/platform/physics/StabilityTest.cpp) over many drop heights and
     /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
     /// 40 mixed blocks (arches included) comes to rest and stays still. Fewer iterations let
-    /// towers resting on several pieces sway; more sub-steps cost more than they gained.
+    /// towers resting on several pieces sway; more sub-steps cost more than they gained. Measured
+    /// again with the solver polygons inside their outlines: 6 sub-steps still pass, 5 do not,
+    /// and 6 save only a tenth of an awake pile's step, so 8 keep the margin.
     static constexpr int kDefaultSubSteps = 8;
     static constexpr int kDefaultVelocityIterations = 16;
     static constexpr int kDefaultPositionIterations = 3;
