@@ -76,8 +76,10 @@ bool Collider2D::OverlapPoint(Vec2 point) {
     if (!m_record || !Usable(point)) return false;
     m_world->SyncTransforms();
     if (!m_record) return false;
+    b2PolygonShape outline;
     for (b2Fixture* f : m_record->fixtures)
-        if (f->TestPoint(ToB2(point))) return true;
+        if (physics_detail::OutlineOf(f, outline) && outline.TestPoint(f->GetBody()->GetTransform(), ToB2(point)))
+            return true;
     return false;
 }
 

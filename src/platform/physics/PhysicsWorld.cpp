@@ -87,6 +87,12 @@ uint32_t PhysicsWorld::CollisionMask(int layer) const {
 
 namespace {
 
+/// Whether the point lies on the fixture's piece of its collider's outline.
+bool OutlineContains(const b2Fixture* f, b2Vec2 point) {
+    b2PolygonShape outline;
+    return physics_detail::OutlineOf(f, outline) && outline.TestPoint(f->GetBody()->GetTransform(), point);
+}
+
 bool Accepts(const b2Fixture* f, uint32_t mask, bool hitTriggers) {
     const Collider2D* c = ColliderOf(f);
     if (!c || !c->IsInWorld()) return false;
@@ -124,7 +130,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t laye
     Collect collect;
     m_core->world.QueryAABB(&collect, box);
     for (b2Fixture* f : collect.found)
-        if (Accepts(f, layerMask, m_queriesHitTriggers) && f->TestPoint(ToB2(point))) out.push_back(ColliderOf(f));
+        if (Accepts(f, layerMask, m_queriesHitTriggers) && OutlineContains(f, ToB2(point))) out.push_back(ColliderOf(f));
     SortOldestFirst(out);
     return out;
 }
@@ -137,6 +143,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float 
     SyncTransforms();
     b2PolygonShape probe;
     probe.SetAsBox(size.x * 0.5f, size.y * 0.5f, ToB2(center), angle * kDegToRad);
+    probe.m_radius = 0;  // the box as asked for, against the outlines as drawn
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
@@ -144,8 +151,9 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float 
     Collect collect;
     m_core->world.QueryAABB(&collect, box);
     for (b2Fixture* f : collect.found) {
-        if (!Accepts(f, layerMask, m_queriesHitTriggers)) continue;
-        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+        b2PolygonShape outline;
+        if (!Accepts(f, layerMask, m_queriesHitTriggers) || !physics_detail::OutlineOf(f, outline)) continue;
+        if (b2TestOverlap(&probe, 0, &outline, 0, identity, f->GetBody()->GetTransform()))
             out.push_back(ColliderOf(f));
     }
     SortOldestFirst(out);
@@ -175,6 +183,38 @@ struct RayCollect : b2RayCastCallback {
     }
 };
 
+/// Box2D's ray cast tests the solver polygons; this one walks the same broad-phase and tests
+/// each fixture's outline, reporting hits as b2RayCastCallback does.
+class OutlineRayCast {
+public:
+    OutlineRayCast(const b2BroadPhase& broadPhase, b2RayCastCallback& callback)
+        : m_broadPhase(broadPhase), m_callback(callback) {}
+
+    void Cast(b2Vec2 from, b2Vec2 to) {
+        b2RayCastInput input;
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = 1;
+        m_broadPhase.RayCast(this, input);
+    }
+
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(m_broadPhase.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        b2PolygonShape outline;
+        b2RayCastOutput output;
+        if (!physics_detail::OutlineOf(f, outline) ||
+            !outline.RayCast(&output, input, f->GetBody()->GetTransform(), 0))
+            return input.maxFraction;
+        const b2Vec2 point = (1 - output.fraction) * input.p1 + output.fraction * input.p2;
+        return m_callback.ReportFixture(f, point, output.normal, output.fraction);
+    }
+
+private:
+    const b2BroadPhase& m_broadPhase;
+    b2RayCastCallback& m_callback;
+};
+
 }  // namespace
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
@@ -190,7 +230,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     collect.mask = layerMask;
     collect.hitTriggers = m_queriesHitTriggers;
     collect.closestOnly = false;
-    m_core->world.RayCast(&collect, ToB2(origin), ToB2(end));
+    OutlineRayCast(m_core->world.GetContactManager().m_broadPhase, collect).Cast(ToB2(origin), ToB2(end));
     std::sort(collect.hits.begin(), collect.hits.end(), [](auto& x, auto& y) {
         return x.fraction < y.fraction || (x.fraction == y.fraction && x.collider->InstanceId() < y.collider->InstanceId());
     });
@@ -213,7 +253,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     RayCollect collect;
     collect.mask = layerMask;
     collect.hitTriggers = m_queriesHitTriggers;
-    m_core->world.RayCast(&collect, ToB2(origin), ToB2(origin + direction * (distance / length)));
+    OutlineRayCast(m_core->world.GetContactManager().m_broadPhase, collect)
+        .Cast(ToB2(origin), ToB2(origin + direction * (distance / length)));
     if (collect.hits.empty()) return {};
     RaycastHit2D hit = collect.hits.front();
     hit.distance = hit.fraction * distance;
@@ -238,6 +279,7 @@ void PhysicsWorld::StepPhysics(float dt) {
     const float h = dt / static_cast<float>(m_subSteps);
     for (int i = 0; i < m_subSteps; ++i) {
         ++core.phase;
+        core.world.SetContinuousPhysics(core.NeedsContinuous(h));
         core.world.Step(h, m_velocityIterations, m_positionIterations);
     }
     ++core.phase;

@@ -8,7 +8,8 @@
 //   1. sync: colliders join their bodies, changed shapes are rebuilt, and every body whose node
 //      (or an ancestor) was moved, turned or re-parented since the last step is teleported there;
 //   2. the world is advanced in SubSteps() equal Box2D steps (components and events still see
-//      one step);
+//      one step); Box2D's continuous collision runs only in those where a body is fast enough
+//      to pass through something unseen (WorldCore::NeedsContinuous);
 //   3. every awake body writes its pose back into its node (world space kept).
 // Contacts are recorded inside Box2D's callbacks and delivered by DispatchPhysicsEvents (see
 // Collision2D.h). Nothing changes the Box2D world inside its step: bodies and fixtures are
@@ -19,6 +20,10 @@
 // an island whose bodies' net motion over 0.75 s stayed within Box2D's sleep tolerances
 // (1 cm/s, 2 degrees/s). Tall stacks tremble above those speeds without going
 // anywhere; judged by their speeds alone they would never sleep, and would slowly creep.
+//
+// Shapes: each convex piece's solver polygon lies a little inside the collider's outline (see
+// ShapeSkin.h), so that with Box2D's rounded skin around it resting bodies meet on their
+// outlines instead of hovering apart; queries test the outlines themselves.
 //
 // Main thread only, like the scene.
 
@@ -44,7 +49,9 @@ public:
     /// stacking tests (tests/platform/physics/StabilityTest.cpp) over many drop heights and
     /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
     /// 40 mixed blocks (arches included) comes to rest and stays still. Fewer iterations let
-    /// towers resting on several pieces sway; more sub-steps cost more than they gained.
+    /// towers resting on several pieces sway; more sub-steps cost more than they gained. Measured
+    /// again with the solver polygons inside their outlines: 6 sub-steps still pass, 5 do not,
+    /// and 6 save only a tenth of an awake pile's step, so 8 keep the margin.
     static constexpr int kDefaultSubSteps = 8;
     static constexpr int kDefaultVelocityIterations = 16;
     static constexpr int kDefaultPositionIterations = 3;

@@ -20,7 +20,7 @@ ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<I
     b2World& to = m_impl->world;
     to.SetGravity(from.GetGravity());
     to.SetAllowSleeping(from.GetAllowSleeping());
-    to.SetContinuousPhysics(from.GetContinuousPhysics());
+    to.SetContinuousPhysics(true);  // plain Box2D: continuous collision in every sub-step
     to.SetAutoClearForces(false);
     m_impl->subSteps = source.SubSteps();
     m_impl->velocityIterations = source.VelocityIterations();

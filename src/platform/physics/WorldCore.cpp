@@ -9,6 +9,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsText.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/ShapeSkin.h"
 #include "platform/scene/Node.h"
 
 namespace qv::physics_detail {
@@ -92,6 +93,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     for (ColliderRecord* c : rec->colliders) {
         c->fixtures.clear();  // they went with the body
         c->vertexCounts.clear();
+        c->outlines.clear();
         c->body = nullptr;
         c->needsAttach = true;
         MarkDirty(*c);
@@ -338,6 +340,7 @@ void WorldCore::DestroyFixtures(ColliderRecord& rec) {
     for (b2Fixture* f : rec.fixtures) b->DestroyFixture(f);  // ends its contacts
     rec.fixtures.clear();
     rec.vertexCounts.clear();
+    rec.outlines.clear();
 }
 
 namespace {
@@ -349,6 +352,25 @@ Affine2 RelativeTransform(const Node& colliderNode, const Node& bodyNode) {
     const Affine2 bw = &colliderNode == &bodyNode ? cw : bodyNode.LocalToWorld();
     const Affine2 rigid = Affine2::Trs({bw.tx, bw.ty}, bodyNode.Rotation(), {1, 1});
     return rigid.Inverse() * cw;
+}
+
+/// The solver polygons of a collider's convex pieces: each moved inwards on its outline edges,
+/// so the solver's skin ends on the outline (a piece too thin for that keeps its hull). The
+/// densities are scaled so that the mass still follows the outline's area.
+void SkinnedCores(const std::vector<std::vector<Vec2>>& hulls, std::vector<std::vector<b2Vec2>>& cores,
+                  std::vector<float>& densityScales) {
+    const auto shared = SharedEdges(hulls);
+    std::vector<Vec2> inset, checked;
+    for (size_t i = 0; i < hulls.size(); ++i) {
+        const std::vector<Vec2>* core = &hulls[i];
+        if (InsetHull(hulls[i], shared[i], kSkinInset, inset) &&
+            SolverHull(inset, 0.5f * b2_linearSlop, kMinPieceArea, checked))
+            core = &checked;
+        std::vector<b2Vec2> points;
+        for (Vec2 q : *core) points.push_back(ToB2(q));
+        cores.push_back(std::move(points));
+        densityScales.push_back(SignedArea2(hulls[i]) / SignedArea2(*core));
+    }
 }
 
 }  // namespace
@@ -367,7 +389,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
     std::string problem;
     c.BuildPieces(pieces, problem);
     const Affine2 rel = RelativeTransform(*rec.node, *body.node);
-    std::vector<std::vector<b2Vec2>> hulls;
+    std::vector<std::vector<Vec2>> hulls;
     int skipped = 0;
     bool tooLarge = false;
     if (problem.empty()) {
@@ -384,9 +406,7 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
                 ++skipped;
                 continue;
             }
-            std::vector<b2Vec2> h;
-            for (Vec2 q : hull) h.push_back(ToB2(q));
-            hulls.push_back(std::move(h));
+            hulls.push_back(hull);
         }
         if (tooLarge)
             problem = "its shape at the node's scale reaches beyond " + std::to_string(static_cast<int>(kMaxCoordinate)) +
@@ -416,34 +436,47 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         c.m_lastProblem.clear();
     }
 
+    std::vector<std::vector<b2Vec2>> cores;
+    std::vector<float> densityScales;
+    SkinnedCores(hulls, cores, densityScales);
+
     b2Body* b = body.body;
-    bool inPlace = !recreate && rec.fixtures.size() == hulls.size();
-    for (size_t i = 0; inPlace && i < hulls.size(); ++i)
-        inPlace = rec.vertexCounts[i] == static_cast<int>(hulls[i].size());
+    bool inPlace = !recreate && rec.fixtures.size() == cores.size();
+    for (size_t i = 0; inPlace && i < cores.size(); ++i)
+        inPlace = rec.vertexCounts[i] == static_cast<int>(cores[i].size());
+    rec.densityScales = densityScales;
     if (inPlace) {
         // Same vertex counts: the contacts (and their cached vertex indices) stay valid.
-        for (size_t i = 0; i < hulls.size(); ++i) {
+        for (size_t i = 0; i < cores.size(); ++i) {
             auto* shape = static_cast<b2PolygonShape*>(rec.fixtures[i]->GetShape());
-            shape->Set(hulls[i].data(), static_cast<int32>(hulls[i].size()));
+            shape->Set(cores[i].data(), static_cast<int32>(cores[i].size()));
+            rec.fixtures[i]->SetDensity(c.m_IsTrigger ? 0.0f : c.m_Density * densityScales[i]);
         }
         b->SetTransform(b->GetPosition(), b->GetAngle());  // refreshes the broad-phase boxes
         if (materialChanged) UpdateMaterial(rec);
     } else {
         DestroyFixtures(rec);
         CheckMaterial(c);
-        for (auto& h : hulls) {
+        for (size_t i = 0; i < cores.size(); ++i) {
+            const auto& h = cores[i];
             b2PolygonShape shape;
             shape.Set(h.data(), static_cast<int32>(h.size()));
             b2FixtureDef def;
             def.shape = &shape;
             def.isSensor = c.m_IsTrigger;
-            def.density = c.m_IsTrigger ? 0.0f : c.m_Density;
+            def.density = c.m_IsTrigger ? 0.0f : c.m_Density * densityScales[i];
             def.friction = c.m_Friction;
             def.restitution = c.m_Bounciness;
             def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             rec.fixtures.push_back(b->CreateFixture(&def));
             rec.vertexCounts.push_back(static_cast<int>(h.size()));
         }
+    }
+    rec.outlines.clear();
+    for (const auto& hull : hulls) {
+        std::vector<b2Vec2> outline;
+        for (Vec2 q : hull) outline.push_back(ToB2(q));
+        rec.outlines.push_back(std::move(outline));
     }
     rec.relative = rel;
     rec.layer = rec.node->Layer();
@@ -476,10 +509,12 @@ void WorldCore::UpdateMaterial(ColliderRecord& rec) {
     if (rec.fixtures.empty()) return;
     Collider2D& c = *rec.collider;
     CheckMaterial(c);
-    for (b2Fixture* f : rec.fixtures) {
+    for (size_t i = 0; i < rec.fixtures.size(); ++i) {
+        b2Fixture* f = rec.fixtures[i];
         f->SetFriction(c.m_Friction);
         f->SetRestitution(c.m_Bounciness);
-        f->SetDensity(c.m_IsTrigger ? 0.0f : c.m_Density);
+        const float scale = i < rec.densityScales.size() ? rec.densityScales[i] : 1.0f;
+        f->SetDensity(c.m_IsTrigger ? 0.0f : c.m_Density * scale);
     }
     b2Body* b = rec.body->body;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
@@ -534,6 +569,20 @@ void WorldCore::SortBodies() {
 void WorldCore::WakeTouching(b2Body* body) {
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
         if (ce->contact->IsTouching()) ce->other->SetAwake(true);
+}
+
+bool OutlineOf(const b2Fixture* f, b2PolygonShape& out) {
+    const Collider2D* c = ColliderOf(f);
+    const ColliderRecord* rec = c ? WorldCore::RecordOf(*c) : nullptr;
+    if (!rec) return false;
+    for (size_t i = 0; i < rec->fixtures.size() && i < rec->outlines.size(); ++i) {
+        if (rec->fixtures[i] != f) continue;
+        const auto& outline = rec->outlines[i];
+        out.Set(outline.data(), static_cast<int32>(outline.size()));
+        out.m_radius = 0;
+        return true;
+    }
+    return false;
 }
 
 void WorldCore::WakeOverlapping(b2Body* body) {

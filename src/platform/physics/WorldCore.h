@@ -36,10 +36,17 @@ inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 /// solver's limits (2 units of travel per step) make them meaningless anyway.
 inline constexpr float kMaxCoordinate = 1.0e5f;
 inline constexpr float kMaxSpeed = 1.0e5f;
+/// A body moving less than this in a sub-step cannot pass through anything unseen: Box2D makes
+/// contact points once two polygons' skins (a centimetre each) come within reach, so it is
+/// stopped at the next sub-step.
+inline constexpr float kSafeTravel = b2_polygonRadius;
 /// A frozen body is this much heavier than its mass: nothing it touches can move it.
 inline constexpr float kFrozenMassFactor = 1.0e6f;
 /// Pieces smaller than this (world units squared) are left out: the solver cannot use them.
 inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
+/// How far a piece's polygon lies inside its outline (see ShapeSkin.h): Box2D's skin less half
+/// the overlap its solver leaves between resting bodies, so resting blocks meet on their outlines.
+inline constexpr float kSkinInset = b2_polygonRadius - 0.5f * b2_linearSlop;
 /// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
 /// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
 /// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
@@ -85,6 +92,8 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;
     std::vector<b2Fixture*> fixtures;
     std::vector<int> vertexCounts;     ///< of each fixture's polygon, for in-place updates
+    std::vector<float> densityScales;  ///< of each fixture: outline area over solver polygon area
+    std::vector<std::vector<b2Vec2>> outlines;  ///< of each fixture, in the body's frame: what queries test
     TransformWatch watch;              ///< collider node up to the body's node
     Affine2 relative;                  ///< collider node space -> body space of the fixtures
     int layer = 0;
@@ -134,6 +143,8 @@ public:
     explicit ContactRecorder(struct WorldCore& core) : m_core(core) {}
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    /// Keeps resting contacts on their faces (KeepContactOnFace).
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
 private:
@@ -183,6 +194,9 @@ struct WorldCore {
     /// island whose bodies all stayed at rest for the time to sleep goes to sleep.
     void AfterStep(float dt);
     void HoldFrozenBodies();
+    /// Whether a sub-step of `h` seconds needs Box2D's continuous collision: only when a
+    /// bullet is awake or some awake body could move farther than kSafeTravel in it.
+    bool NeedsContinuous(float h) const;
     /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
     static void ResetRest(BodyRecord& rec);
     /// Wakes a moving body on purpose (a static one stays as it is).
@@ -222,6 +236,14 @@ private:
     void TrackRest(BodyRecord& rec, float dt);
     void SleepRestingIslands();
 };
+
+/// Pulls the points of a touching polygon contact that lie past the ends of its reference
+/// face back onto that face (ContactSupport.cpp).
+void KeepContactOnFace(b2Contact& contact);
+
+/// The piece of its collider's outline that a fixture stands for (its polygon without the
+/// solver's inset and skin), for queries. False when the fixture has no collider record.
+bool OutlineOf(const b2Fixture* f, b2PolygonShape& out);
 
 /// The Collider2D behind a fixture.
 inline Collider2D* ColliderOf(const b2Fixture* f) {

@@ -16,6 +16,7 @@ namespace qv::physics_detail {
 
 void ContactRecorder::BeginContact(b2Contact* contact) { m_core.OnBegin(contact); }
 void ContactRecorder::EndContact(b2Contact* contact) { m_core.OnEnd(contact); }
+void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) { KeepContactOnFace(*contact); }
 
 bool ContactRecorder::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     const Collider2D* ca = ColliderOf(a);

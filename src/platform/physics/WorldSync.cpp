@@ -1,5 +1,6 @@
 // WorldCore: keeping Box2D and the scene in step. Before a step the scene's changes go into the
 // world (teleports, shapes, layers); after it the bodies' poses go into the nodes.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -219,6 +220,25 @@ void WorldCore::SleepRestingIslands() {
         if (!atRest) continue;
         for (BodyRecord* rec : island) rec->body->SetAwake(false);
     }
+}
+
+bool WorldCore::NeedsContinuous(float h) const {
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        if (b->IsBullet()) return true;
+        // The fastest point of the body: its centre's speed plus the turn at its farthest corner.
+        const b2Vec2 centre = b->GetWorldCenter();
+        float reach = 0;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB& box = f->GetAABB(0);
+            const b2Vec2 far(std::max(std::fabs(box.lowerBound.x - centre.x), std::fabs(box.upperBound.x - centre.x)),
+                             std::max(std::fabs(box.lowerBound.y - centre.y), std::fabs(box.upperBound.y - centre.y)));
+            reach = std::max(reach, far.Length());
+        }
+        const float speed = b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * reach;
+        if (speed * h > kSafeTravel) return true;
+    }
+    return false;
 }
 
 void WorldCore::HoldFrozenBodies() {

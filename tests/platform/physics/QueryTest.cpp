@@ -71,6 +71,37 @@ TEST_F(QueryTest, RaycastHitsTheNearestColliderWithItsSurface) {
     EXPECT_LT(all[0].distance, all[1].distance);
 }
 
+// The solver keeps its polygons a little inside their outlines; queries still see the outline
+// to the millimetre, on a static box and on a body's turned polygon alike.
+TEST_F(QueryTest, QueriesSeeTheOutlineAsDrawn) {
+    BoxCollider2D* box = Box("Box", {0, 0}, {2, 1});
+    EXPECT_EQ(world.OverlapPoint({0.998f, 0}), box) << "2 mm inside the right edge";
+    EXPECT_EQ(world.OverlapPoint({1.002f, 0}), nullptr) << "2 mm outside it";
+    EXPECT_TRUE(box->OverlapPoint({0, 0.498f}));
+    EXPECT_FALSE(box->OverlapPoint({0, 0.502f}));
+    EXPECT_EQ(world.OverlapBox({1.05f, 0}, {0.104f, 0.1f}, 0).size(), 1u) << "reaching 2 mm into it";
+    EXPECT_TRUE(world.OverlapBox({1.05f, 0}, {0.096f, 0.1f}, 0).empty()) << "stopping 2 mm short";
+    const RaycastHit2D hit = world.Raycast({-3, 0.2f}, {1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -1, 1e-4f);
+    EXPECT_NEAR(hit.distance, 2, 1e-4f);
+    EXPECT_TRUE(world.Raycast({-3, 0.498f}, {1, 0}, 10)) << "grazing 2 mm inside the top edge";
+
+    Node* n = scene.CreateNode("Roof");
+    n->SetPosition({0, 5, 0});
+    n->SetRotation(90);
+    n->AddComponent<PolygonCollider2D>()->SetPoints({{-1, -0.5f}, {1, -0.5f}, {0, 0.5f}});
+    auto* rb = n->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    // Turned a quarter to the left, the base lies along x = 0.5 from y = 4 to 6.
+    EXPECT_EQ(world.OverlapPoint({0.498f, 5.9f}), n->GetComponent<Collider2D>());
+    EXPECT_EQ(world.OverlapPoint({0.502f, 5.9f}), nullptr);
+    const RaycastHit2D side = world.Raycast({3, 4.1f}, {-1, 0}, 10);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side.point.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(side.normal.x, 1, 1e-4f);
+}
+
 TEST_F(QueryTest, QueriesSeeMovesMadeThisFrame) {
     Rigidbody2D* rb = AddBox(scene, "Box", {0, 0}, {1, 1});
     rb->SetGravityScale(0);

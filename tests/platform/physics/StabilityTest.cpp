@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"BrickThrownAtGround", kBrick, 5, 60, false, false},
                       DropCase{"BrickFromHighOntoTower", kBrick, 30, 0, false, true},
                       DropCase{"PlankFromHighOntoTower", {1.0f, 0.1f}, 30, 0, false, true},
-                      DropCase{"BulletChipOntoTower", {0.1f, 0.1f}, 5.37f, 300, true, true}),
+                      DropCase{"BulletChipOntoTower", {0.1f, 0.1f}, 5.37f, 300, true, true},
+                      // Half a unit a sub-step: only continuous collision catches it.
+                      DropCase{"PlankThrownHardAtGround", {1.0f, 0.1f}, 5.37f, 200, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
