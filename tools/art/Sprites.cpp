@@ -12,6 +12,7 @@ SpriteList AllSprites() {
     AddChildren(list);
     AddCounters(list);
     AddFlags(list);
+    AddField(list);
     return list;
 }
 

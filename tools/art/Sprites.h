@@ -36,6 +36,7 @@ void AddChildren(SpriteList& list);
 void AddCounters(SpriteList& list);
 void AddLoading(SpriteList& list);
 void AddFlags(SpriteList& list);
+void AddField(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();
