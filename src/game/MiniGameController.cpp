@@ -213,7 +213,7 @@ void MiniGameController::OnEnable() {
     if (Text* label = m_Height.Get()) label->SetText("0 m");
     Height = 0;
     TintSky(0);
-    StartTime = std::chrono::steady_clock::now();
+    StartTime = Time::CurrentClock().realtime;
     over = false;
     gameEnd = false;
     if (!first) APP().SendMessage(GameField::LoadGameFinish);
@@ -260,7 +260,7 @@ void MiniGameController::FreeOverBefore() {
 }
 
 double MiniGameController::SecondsPlayed() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - StartTime).count();
+    return Time::CurrentClock().realtime - StartTime;
 }
 
 void MiniGameController::Execute(IMessage& message) {
@@ -269,7 +269,7 @@ void MiniGameController::Execute(IMessage& message) {
         const std::string& name = message.Name();
         if (name == GameField::Restart) {
             gameEnd = false;
-            StartTime = std::chrono::steady_clock::now();
+            StartTime = Time::CurrentClock().realtime;
             ResetController();
             if (maker) maker->Reset();
             MoveBlock::countdown = false;

@@ -11,7 +11,6 @@
 //
 // Sections: class-wide | steps | hooks | state
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +105,8 @@ public:
     float m_PanelHeight = 0;
     bool m_Silde = true;
     BlockTemplateList commonBlocks;
-    std::chrono::steady_clock::time_point StartTime;
+    /// Real seconds since start-up when the game started (the wall clock, virtual when headless).
+    double StartTime = 0;
     Ref<ScreenRaycaster> raycaster;
     float moveDown = 0.6666667f;
     float moveUp = 0.33333334f;
@@ -123,7 +123,7 @@ public:
 
     bool GameEnded() const { return gameEnd; }
     float CellSize() const;
-    /// Seconds of game played (wall clock, as the result records it).
+    /// Seconds of game played, in real time (as the result records it).
     double SecondsPlayed() const;
     /// The height probe, once the start step has added it.
     HeightCalibrate* Probe() const;

@@ -7,6 +7,7 @@
 #include "platform/physics/TilemapCollider2D.h"
 #include "platform/render/Tilemap.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Time.h"
 
 namespace qv {
 namespace {
@@ -43,7 +44,7 @@ Routine MiniGameController::DrawTileMap() {
         SetWallRow(r);
         if (++drawn % kWallRowsPerFrame == 0) co_await NextFrame{};
     }
-    StartTime = std::chrono::steady_clock::now();
+    StartTime = Time::CurrentClock().realtime;
     first = false;
     APP().SendMessage(GameField::LoadGameFinish);
 }
