@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/ConfigManager.h"
@@ -157,6 +158,32 @@ TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     EXPECT_EQ(field->moveIndex, 0);
     kit.game->Frames().StepFrames(90);
     EXPECT_NEAR(panel->LocalPosition().y, 0, 0.01f);
+}
+
+TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    const float ground = kit.GroundY();
+    // A patient child's column of unit cubes, each dropped a little above the top the field
+    // last showed, until the tower top passes two thirds of the playing area.
+    int dropped = 0;
+    for (int i = 0; i < 20 && field->moveIndex == 0; ++i) {
+        MoveBlock* cube = kit.CubeInTray(0);
+        ASSERT_NE(cube, nullptr);
+        kit.DragTo(cube, {0, ground + std::max(field->size_C, 0.0f) + 1.3f});
+        ASSERT_EQ(cube->State(), BlockState::Drop);
+        ++dropped;
+        ASSERT_TRUE(kit.Settle(cube));
+        const int reports = kit.Count(GameField::RefreshHeight);
+        kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > reports + 1; }, 600);
+        ASSERT_EQ(kit.Count(GameField::Gameover), 0) << "the tower stood";
+    }
+    EXPECT_EQ(field->moveIndex, 1) << "after " << dropped << " cubes, " << field->Height << " m";
+    EXPECT_GT(field->Height, 8.0f);
+    kit.game->Frames().StepFrames(90);
+    EXPECT_NEAR(field->m_Panel->LocalPosition().y, 2 * field->CellSize() * -field->m_RowLow * field->moveUp, 0.01f)
+        << "the field moved down a third of the playing area";
 }
 
 TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {

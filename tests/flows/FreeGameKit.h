@@ -59,6 +59,20 @@ public:
         return slot->GetChild(0)->GetComponentInChildren<MoveBlock>(true);
     }
 
+    /// Puts a unit cube in tray slot `i` in place of the block waiting there (as if the
+    /// supply had offered one), for towers that must stand.
+    MoveBlock* CubeInTray(int i) {
+        FreePortraitController* field = Field();
+        if (!field) return nullptr;
+        const Node* cube = nullptr;
+        for (const auto& t : field->commonBlocks)
+            if (t && t->Name() == "square1") cube = t.get();
+        Node* slot = field->m_BlockPos[static_cast<size_t>(i)].Get();
+        if (!cube || !slot) return nullptr;
+        while (slot->ChildCount() > 0) game->Frames().GetScene().DestroyImmediate(slot->GetChild(0));
+        return field->maker->CreateBlock(*cube, slot, nullptr);
+    }
+
     std::vector<MoveBlock*> PoolBlocks() const {
         std::vector<MoveBlock*> out;
         Node* pool = Field() ? Field()->m_Pool.Get() : nullptr;

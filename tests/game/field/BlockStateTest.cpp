@@ -106,6 +106,27 @@ TEST_F(FieldStand, ABlockLyingOnAnotherFixesItUntilItLeaves) {
     EXPECT_TRUE(lower->GetMove()->Enabled());
 }
 
+TEST_F(FieldStand, AReleasedBlockNeverPassesThroughAThinBlockBelowIt) {
+    // A thin plank lying on the ground, and small cubes released high above it, one by one.
+    MoveBlock* plank = TrayBlock(4, 0.1f);
+    plank->Root()->SetPosition({0, 0.2f, 0});
+    Bring(plank, BlockState::Drop);
+    ASSERT_TRUE(harness.StepUntil([&] { return plank->State() == BlockState::Movable; }, 300));
+    templates.push_back(MakeBlockTemplate("cube", 0.3f, 0.3f));
+    auto cubes = Maker({templates.back()});
+    for (float height : {4.0f, 9.0f, 16.0f}) {
+        SCOPED_TRACE(height);
+        MoveBlock* cube = cubes->CreateBlock(*templates.back(), slots[1], nullptr);
+        cube->Root()->SetPosition({0.5f, height, 0});
+        Bring(cube, BlockState::Drop);
+        ASSERT_TRUE(harness.StepUntil([&] { return cube->State() != BlockState::Drop; }, 600));
+        harness.StepFrames(30);
+        EXPECT_GT(cube->Root()->Position().y, plank->Root()->Position().y) << "it lies on the plank";
+        cube->Root()->GetComponent<Rigidbody2D>()->SetPosition({-6.0f + height * 0.5f, 1});
+        harness.StepFrames(20);
+    }
+}
+
 struct TraySize {
     Vec2 size;
     float drawerScale;
