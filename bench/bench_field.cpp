@@ -3,6 +3,7 @@
 // four columns, so the tower reaches above the top line and the field has scrolled. Each
 // iteration steps one frame at the game's double speed: physics, the height probe, the blocks'
 // physics steps, scrolling, and (in the first benchmark) drawing at 540 x 960.
+// The tower at rest (its bodies asleep) and, as the worst case, with sleeping off.
 // Targets: a whole frame under 4 ms; game logic and physics under 1 ms.
 #include <benchmark/benchmark.h>
 
@@ -102,11 +103,13 @@ std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
     return game;
 }
 
-void FieldFrame(benchmark::State& state, bool render) {
+void FieldFrame(benchmark::State& state, bool render, bool awake = false) {
     LogCapture quiet;
     auto game = TowerGame(state, render);
     if (!game) return;
     FreePortraitController* field = FreeField(*game);
+    // The worst case: every block of the tower in the solver each step, as while it sways.
+    PhysicsWorld::Of(game->Frames().GetScene()).SetAllowSleeping(!awake);
     for (auto _ : state) game->Frames().StepFrames(1);
     Node* pool = field->m_Pool.Get();
     state.counters["blocks"] = pool ? static_cast<double>(pool->ChildCount()) : 0;
@@ -120,6 +123,12 @@ BENCHMARK(BM_FreeFieldFrameWithTower)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_FreeFieldLogicAndPhysicsWithTower(benchmark::State& state) { FieldFrame(state, false); }
 BENCHMARK(BM_FreeFieldLogicAndPhysicsWithTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldFrameWithAwakeTower(benchmark::State& state) { FieldFrame(state, true, true); }
+BENCHMARK(BM_FreeFieldFrameWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldLogicAndPhysicsWithAwakeTower(benchmark::State& state) { FieldFrame(state, false, true); }
+BENCHMARK(BM_FreeFieldLogicAndPhysicsWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace qv::test

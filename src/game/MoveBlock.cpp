@@ -179,9 +179,13 @@ void MoveBlock::SetTag(const std::string& tag) { Root()->SetTag(tag); }
 void MoveBlock::AddGravity(bool on) {
     SetTag(on ? "Block" : "Move");
     if (m_Rigidbody) m_Rigidbody->SetGravityScale(on ? 1.0f : 0.0f);
-    // A falling block is checked continuously against the other moving blocks, so a fast
-    // fall never passes through a thin block below it.
-    if (m_Rigidbody) m_Rigidbody->SetBullet(on);
+}
+
+void MoveBlock::SetFalling(bool falling) {
+    // A released block is checked continuously against the other moving blocks until it
+    // lands, so a fast fall never passes through a thin block below it; lying blocks leave
+    // that costly check out, which keeps a tall tower cheap to simulate.
+    if (m_Rigidbody) m_Rigidbody->SetBullet(falling);
 }
 
 void MoveBlock::SetSacle(bool up) {
@@ -247,6 +251,7 @@ void MoveBlock::SetState(BlockState requested) {
             m_operation = 0;
             CopyHome();
             AddGravity(true);
+            SetFalling(false);
             CopyToBody();
             if (state == BlockState::Movable) return;
             if (Droping == this) Droping.Reset();
@@ -258,6 +263,7 @@ void MoveBlock::SetState(BlockState requested) {
         case BlockState::Fixed:
             m_operation = 0;
             AddGravity(true);
+            SetFalling(false);
             CopyToBody();
             if (state == BlockState::Fixed) return;
             state = BlockState::Fixed;
@@ -298,6 +304,7 @@ void MoveBlock::EnterDrop() {
     if (!gameEnd) SendSound("block_drop");
     state = BlockState::Drop;
     AddGravity(true);
+    SetFalling(true);
 }
 
 void MoveBlock::EnterOperation() {

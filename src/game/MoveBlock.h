@@ -128,6 +128,7 @@ private:
     void SetRigidbody();
     void SetTag(const std::string& tag);
     void AddGravity(bool on);
+    void SetFalling(bool falling);
     void SetSacle(bool up);
     void CopyToBody();
     void CopyHome();
