@@ -136,6 +136,46 @@ TEST(FreeGameFlow, BlocksStackAndACoveredBlockIsFixed) {
     EXPECT_EQ(field->m_Height->GetText(), expected);
 }
 
+TEST(FreeGameFlow, APlacedBlockCanBePickedUpAgainButNotWhileAnotherFalls) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    const float ground = kit.GroundY();
+    MoveBlock* placed = kit.TrayBlock(0);
+    kit.DragTo(placed, {-2.0f, ground + 3});
+    ASSERT_TRUE(kit.Settle(placed));
+
+    // A tap on a lying block is heard but turns nothing.
+    const float lying = placed->Root()->Rotation();
+    const int clicks = kit.Count(GameField::BlockClick);
+    kit.TapBlock(placed);
+    EXPECT_EQ(kit.Count(GameField::BlockClick), clicks + 1);
+    EXPECT_NEAR(placed->Root()->Rotation(), lying, 0.5f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "block_turn"), 0);
+
+    // Picked up and set down elsewhere, it keeps its place in the pool and refills nothing.
+    const int refills = kit.Count(GameField::MakerBlock);
+    kit.DragTo(placed, {2.0f, ground + 3});
+    EXPECT_EQ(placed->State(), BlockState::Drop);
+    EXPECT_EQ(kit.Count(GameField::MakerBlock), refills);
+    ASSERT_TRUE(kit.Settle(placed));
+    EXPECT_NEAR(placed->Root()->Position().x, 2.0f, 0.3f);
+    EXPECT_EQ(kit.PoolBlocks().size(), 1u);
+
+    // While a released block is still falling, a placed one cannot be picked up.
+    MoveBlock* falling = kit.TrayBlock(1);
+    kit.DragTo(falling, {-2.0f, ground + 8});
+    ASSERT_EQ(falling->State(), BlockState::Drop);
+    const Vec2 from = FreeGameKit::Screen(placed->GetNode()->Position());
+    kit.game->Frames().PointerDown(from);
+    kit.game->Frames().StepFrames(1);
+    kit.game->Frames().PointerMove(from + Vec2{0, 60});
+    kit.game->Frames().StepFrames(1);
+    EXPECT_NE(placed->State(), BlockState::MoveBlock);
+    kit.game->Frames().PointerUp(from + Vec2{0, 60});
+    kit.game->Frames().StepFrames(1);
+    EXPECT_FALSE(MoveBlock::Moving);
+}
+
 TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
