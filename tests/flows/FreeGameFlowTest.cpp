@@ -50,6 +50,7 @@ TEST(FreeGameFlow, FreePlayOpensAFieldWithAFullTrayAtDoubleSpeed) {
         << "the probe measures the empty field";
     EXPECT_EQ(field->m_Height->GetText(), "0m");
     EXPECT_FLOAT_EQ(field->Height, 0);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "ruler_grow"), 1) << "0 shown again plays nothing";
 }
 
 TEST(FreeGameFlow, RefusedReleasesGoBackToTheTray) {
@@ -190,6 +191,13 @@ TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     Hub().SendMessage(GameField::RefreshHeight, lowest + 0.75f * field->m_PanelHeight);
     EXPECT_EQ(field->moveIndex, 1);
     EXPECT_TRUE(field->move);
+    // While the panel moves, a new height is taken but the marker and label wait.
+    const std::string shown = field->m_Height->GetText();
+    const float marker = field->m_Slider->LocalPosition().y;
+    Hub().SendMessage(GameField::RefreshHeight, lowest + 0.7f * field->m_PanelHeight);
+    EXPECT_EQ(field->m_Height->GetText(), shown);
+    EXPECT_FLOAT_EQ(field->m_Slider->LocalPosition().y, marker);
+    EXPECT_GT(field->oldHeight, 0);
     kit.game->Frames().StepFrames(90);  // 1 s of game time at double speed, and a little more
     EXPECT_FALSE(field->move);
     EXPECT_NEAR(panel->LocalPosition().y, 2 * lowest * field->moveUp, 0.01f) << "a third of the playing area down";
@@ -198,6 +206,13 @@ TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     EXPECT_EQ(field->moveIndex, 0);
     kit.game->Frames().StepFrames(90);
     EXPECT_NEAR(panel->LocalPosition().y, 0, 0.01f);
+
+    // A field that may not scroll never does, however high the tower.
+    field->m_Silde = false;
+    Hub().SendMessage(GameField::RefreshHeight, lowest + 0.9f * field->m_PanelHeight);
+    EXPECT_EQ(field->moveIndex, 0);
+    EXPECT_FALSE(field->move);
+    field->m_Silde = true;
 }
 
 TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
