@@ -1,16 +1,155 @@
 #pragma once
-// MiniGameController: the controller on the root of a game field template ("FreePortraitGame",
-// "LevelPortraitGame"). GameCommand finds a field by it. For now a field only reports, each time
-// it is shown, that it is ready (LoadGameFinish), so the game-loading screen can move on; the
-// field's layout, tray and blocks join it with the stacking game.
+// MiniGameController: the game field. It sits on the root of a field template
+// ("FreePortraitGame", "LevelPortraitGame") with the whole playing scene below it: the tray of
+// three slots, the scrollable panel with the ground, the side walls and the placed blocks, the
+// ruler and height marker, the top line, the height label and the height probe.
+//
+// What both modes share lives here: the layout computed from the screen size, the block scale
+// `m_Scale`, the height display, the scrolling of the panel as the tower grows, the ground and
+// wall tiles, and the messages the field reacts to. Each activation of the field is one game:
+// the enabled step starts it, the disabled step clears it. The two modes subclass it.
+//
+// Sections: class-wide | steps | hooks | state
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/hub/Base.h"
+#include "core/hub/ICommand.h"
+#include "game/BlockMaker.h"
+#include "platform/render/Tile.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Routine.h"
 
 namespace qv {
 
-class MiniGameController : public Base {
+class BoxCollider2D;
+class Canvas;
+class Grid;
+class HeightCalibrate;
+class RectTransform;
+class ScreenRaycaster;
+class SpriteRenderer;
+class Text;
+class Tilemap;
+class TilemapCollider2D;
+
+class MiniGameController : public Base, public ICommand {
 public:
+    // ---- class-wide ---------------------------------------------------------------------------
+    /// Block scale of this screen.
+    static inline float m_Scale = 1;
+    /// World units per screen pixel.
+    static inline float m_ScaleSYS = 1;
+    /// One metre of tower height is m_MinUnit x m_Scale world units (set by the modes).
+    static inline float m_MinUnit = 1;
+    /// Layer of the height probe: it never meets the touch areas (layer 10).
+    static constexpr int kProbeLayer = 8;
+    static constexpr int kTouchLayer = 10;
+    /// The block scale for a screen of this many pixels, half-width W world units.
+    static float ScaleFor(int screenWidth, int screenHeight, float halfWidth);
+
+    MiniGameController();
+    ~MiniGameController() override;
+
+    // ---- steps --------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Execute(IMessage& message) override;
+
+    // ---- hooks the modes override -------------------------------------------------------------
+    virtual void Initialize();
+    virtual void Calculate();
+    virtual void InitCanvas() {}
+    virtual void SetComponent() {}
+    virtual void SliderPanel(float high, float height, float distance);
+    virtual void SetSlidePos(float height);
+    virtual void SetSliderPos(float y, float text);
+    virtual void ResetController();
+    virtual void GameOver() = 0;
+    virtual Routine DrawTileMap();
+    virtual Routine AddDrawTileMap(int min, int max);
+    virtual Vec2 WorldToView(Vec3 p) const;
+
+    /// Free mode's end: clears the field before the result is produced.
+    void FreeOverBefore();
+
+    // ---- state (read by the modes and tests) ----------------------------------------------------
+    float m_WorldScreenHeight = 0;
+    float m_WorldScreenWidth = 0;
+    Ref<Canvas> m_Canvas;
+    Ref<Text> m_Height;
+    Ref<SpriteRenderer> m_Drawer;
+    std::vector<Ref<Node>> m_BlockPos;
+    Ref<SpriteRenderer> m_Ruler;
+    Ref<Node> m_Slider;
+    Ref<SpriteRenderer> m_Line;
+    Ref<BoxCollider2D> m_Calibrate;
+    Ref<Node> m_Panel;
+    Ref<Node> m_Pool;
+    Ref<Node> m_LevelPoint;
+    Ref<Grid> m_Grid;
+    Ref<Tilemap> m_Tilemap_Ground;
+    Ref<Tilemap> m_Tilemap_Wall;
+    TilePtr m_Tile_Ground;
+    TilePtr m_Tile_Wall;
+    std::unique_ptr<BlockMaker> maker;
+    int m_RowLow = 0;
+    int m_Col = 0;
+    int m_MaxHeight = 200;
+    float m_MaxPanelHeight = 0;
+    float m_PanelHeight = 0;
+    bool m_Silde = true;
+    BlockTemplateList commonBlocks;
+    /// Real seconds since start-up when the game started (the wall clock, virtual when headless).
+    double StartTime = 0;
+    Ref<ScreenRaycaster> raycaster;
+    float moveDown = 0.6666667f;
+    float moveUp = 0.33333334f;
+    int moveIndex = 0;
+    bool move = false;
+    float Height = 0;
+    float oldHeight = -100;
+    float oldPos = -100;
+    float size_C = 0;
+    bool over = false;
+    bool first = true;
+    /// Darkest sky tint, reached at this many metres (the sky darkens slowly as the tower grows).
+    float m_SkyDarkHeight = 80;
+
+    bool GameEnded() const { return gameEnd; }
+    float CellSize() const;
+    /// Seconds of game played, in real time (as the result records it).
+    double SecondsPlayed() const;
+    /// The height probe, once the start step has added it.
+    HeightCalibrate* Probe() const;
+    /// The configuration-cache key of the common block templates.
+    static inline const std::string kBlocksKey = "Blocks";
+
+protected:
+    /// Whether this field drops the foundation cube from its common blocks.
+    virtual bool LeavesOutFoundation() const { return false; }
+    void SetSharedBlockState();
+    void ClearPool();
+    void SetWallRow(int row);
+
+private:
+    static const std::vector<std::string>& Messages();
+    void FindNodes();
+    void ScrollBy(float delta, bool down);
+    void FreezePool(bool free);
+    void TintSky(float metres);
+
+    bool gameEnd = false;
+    bool m_registered = false;
+    RoutineHandle m_drawing;
+    Ref<SpriteRenderer> m_Sky;
+    Ref<TilemapCollider2D> m_GroundCollider;
+    Ref<TilemapCollider2D> m_WallCollider;
 };
 
 }  // namespace qv

@@ -190,16 +190,23 @@ TEST(StartupFlow, GameFieldsAreMadeOnceAndReused) {
     Facade& hub = Singleton<Facade>::Current();
     MessageLog finished({GameField::LoadGameFinish});
 
+    // A field shown for the first time is ready once its ground and walls are drawn, a few
+    // frames later; shown again, it is ready at once.
     hub.SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
     Node* free = game.Frames().GetScene().Find("FreePortraitGame");
     ASSERT_TRUE(free);
     hub.SendMessage(Global::Game_Run, std::string("LevelPortraitGame"));
     EXPECT_FALSE(free->ActiveSelf()) << "the free field is hidden before the level field shows";
+    game.Frames().StepFrames(30);
+    EXPECT_EQ(finished.Entries().size(), 1u) << "the level field is ready once drawn";
+    hub.SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
+    game.Frames().StepFrames(30);
+    EXPECT_EQ(finished.Entries().size(), 2u) << "a field left before it was drawn finishes drawing when it comes back";
     hub.SendMessage(Global::Game_Over);
     hub.SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
     EXPECT_TRUE(free->ActiveSelf());
     EXPECT_EQ(game.Frames().GetScene().Find("FreePortraitGame"), free) << "the same field comes back";
-    EXPECT_EQ(finished.Entries().size(), 3u) << "each time a field shows it reports it is ready";
+    EXPECT_EQ(finished.Entries().size(), 3u) << "each time a drawn field shows it reports it is ready at once";
 
     hub.SendMessage(Global::Game_Run, std::string("NoSuchGame"));
     EXPECT_FALSE(free->ActiveSelf());

@@ -13,6 +13,7 @@ SpriteList AllSprites() {
     AddCounters(list);
     AddFlags(list);
     AddHud(list);
+    AddField(list);
     return list;
 }
 

@@ -37,6 +37,7 @@ void AddCounters(SpriteList& list);
 void AddLoading(SpriteList& list);
 void AddFlags(SpriteList& list);
 void AddHud(SpriteList& list);
+void AddField(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();

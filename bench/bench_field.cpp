@@ -1,0 +1,134 @@
+// One frame of a free game with a 60-block tower standing in the field: the real game booted
+// headless, free play started, and 60 unit cubes set down the way a child would drop them, in
+// four columns, so the tower reaches above the top line and the field has scrolled. Each
+// iteration steps one frame at the game's double speed: physics, the height probe, the blocks'
+// physics steps, scrolling, and (in the first benchmark) drawing at 540 x 960.
+// The tower at rest (its bodies asleep) and, as the worst case, with sleeping off.
+// Targets: a whole frame under 4 ms; game logic and physics under 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/hub/Facade.h"
+#include "core/hub/GameField.h"
+#include "core/hub/Global.h"
+#include "core/hub/Singleton.h"
+#include "flows/FlowSupport.h"
+#include "game/FreePortraitController.h"
+#include "game/MoveBlock.h"
+#include "harness/GameHarness.h"
+#include "harness/LogCapture.h"
+#include "platform/app/Application.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ScreenshotRecorder.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kBlocks = 60;
+constexpr int kColumns = 4;
+
+FreePortraitController* FreeField(GameHarness& game) {
+    for (const auto& root : game.Frames().GetScene().Roots())
+        if (root->Name() == "FreePortraitGame") return root->GetComponent<FreePortraitController>();
+    return nullptr;
+}
+
+const Node* CubeTemplate(const FreePortraitController& field) {
+    for (const auto& t : field.commonBlocks)
+        if (t && t->Name() == "square1") return t.get();
+    return nullptr;
+}
+
+/// Sets a cube down just above the top of its column and lets it settle.
+bool DropCube(GameHarness& game, FreePortraitController& field, const Node& cube, MoveBlock*& top, float x) {
+    MoveBlock* block = field.maker->CreateBlock(cube, field.m_BlockPos[1].Get(), nullptr);
+    if (!block) return false;
+    const float base = top ? top->Root()->Position().y + 0.5f * MiniGameController::m_Scale
+                           : MoveBlock::m_Point0->Position().y;
+    block->StartMove();
+    block->GetNode()->Parent()->SetPosition({x, base + 0.5f * MiniGameController::m_Scale + 0.08f, 0});
+    block->EndMove();
+    if (block->State() != BlockState::Drop) return false;
+    top = block;
+    return game.Frames().StepUntil([&] { return block->State() == BlockState::Movable || block->State() == BlockState::Fixed; },
+                                   600);
+}
+
+/// The game at home with a returning player, free play started and the tower built; null on
+/// any failure (reported to the benchmark).
+std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
+    GameBootOptions options;
+    options.beforeBoot = [](const std::filesystem::path&) { SaveReturningPlayer(); };
+    auto game = std::make_unique<GameHarness>(options);
+    if (render && !game->Frames().EnableRendering()) {
+        state.SkipWithError("no headless renderer");
+        return nullptr;
+    }
+    // QUORVEL_BENCH_SHOTS=DIR writes every 120th frame there, to look at the tower being built.
+    if (const char* shots = std::getenv("QUORVEL_BENCH_SHOTS"); render && shots) {
+        ScreenshotRecorder::Settings settings;
+        settings.every = 120;
+        settings.everyFolder = shots;
+        game->Frames().GetScene().AddService(std::make_unique<ScreenshotRecorder>(game->Frames().GetApp(), settings));
+    }
+    if (!game->StepUntilShowing("UIHome")) {
+        state.SkipWithError("the game did not reach home");
+        return nullptr;
+    }
+    if (!game->TapWidget("UIHome", "btn_freemode/btn")) {
+        state.SkipWithError("no free play button");
+        return nullptr;
+    }
+    game->Frames().StepFrames(120);
+    FreePortraitController* field = FreeField(*game);
+    const Node* cube = field ? CubeTemplate(*field) : nullptr;
+    if (!field || !cube) {
+        state.SkipWithError("no free field or no unit cube");
+        return nullptr;
+    }
+    MoveBlock* tops[kColumns] = {};
+    for (int i = 0; i < kBlocks; ++i) {
+        const int column = i % kColumns;
+        const float x = -3.0f + 2.0f * static_cast<float>(column);
+        if (!DropCube(*game, *field, *cube, tops[column], x)) {
+            state.SkipWithError("a cube of the tower did not settle");
+            return nullptr;
+        }
+    }
+    game->Frames().StepFrames(300);  // the probe measures, the field scrolls, the tower rests
+    return game;
+}
+
+void FieldFrame(benchmark::State& state, bool render, bool awake = false) {
+    LogCapture quiet;
+    auto game = TowerGame(state, render);
+    if (!game) return;
+    FreePortraitController* field = FreeField(*game);
+    // The worst case: every block of the tower in the solver each step, as while it sways.
+    PhysicsWorld::Of(game->Frames().GetScene()).SetAllowSleeping(!awake);
+    for (auto _ : state) game->Frames().StepFrames(1);
+    Node* pool = field->m_Pool.Get();
+    state.counters["blocks"] = pool ? static_cast<double>(pool->ChildCount()) : 0;
+    state.counters["height_m"] = field->Height;
+    state.counters["scroll_steps"] = field->moveIndex;
+    state.counters["awake"] = PhysicsWorld::Of(game->Frames().GetScene()).AwakeBodyCount();
+}
+
+void BM_FreeFieldFrameWithTower(benchmark::State& state) { FieldFrame(state, true); }
+BENCHMARK(BM_FreeFieldFrameWithTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldLogicAndPhysicsWithTower(benchmark::State& state) { FieldFrame(state, false); }
+BENCHMARK(BM_FreeFieldLogicAndPhysicsWithTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldFrameWithAwakeTower(benchmark::State& state) { FieldFrame(state, true, true); }
+BENCHMARK(BM_FreeFieldFrameWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldLogicAndPhysicsWithAwakeTower(benchmark::State& state) { FieldFrame(state, false, true); }
+BENCHMARK(BM_FreeFieldLogicAndPhysicsWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,56 @@
+#pragma once
+// Block: the physical body of a playable block, on its "Block" node. It decides whether
+// something rests on the block (Movable or Fixed), ends a fall at the first contact, and
+// applies the free-mode wall rule: a stray newest block touching a side wall is removed
+// quietly; an older one means the tower has collapsed, and the game ends.
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/Collision2D.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Object.h"
+
+namespace qv {
+
+class Collider2D;
+class MoveBlock;
+class SpriteRenderer;
+
+class Block : public Component, public ICollisionHandler2D, public ITriggerHandler2D {
+public:
+    void Awake() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnCollisionExit2D(const Collision2D& collision) override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+    void SetBlock(MoveBlock* block) { m_Block = block; }
+    MoveBlock* GetMoveBlock() const { return m_Block.Get(); }
+    void SetColor(Color c);
+    void SetColor(float alpha);
+    /// The body's node (and its mark) active or not.
+    void SetActive(bool active);
+    /// The body's sprite (and its mark) drawn or not.
+    void SetSpriteActive(bool active);
+    /// Back into the tray: the body's node is inactive.
+    void ResetBlock();
+    /// Names of the bodies lying on this one.
+    const std::vector<std::string>& Collisions() const { return m_Collisions; }
+
+private:
+    /// Finds its parts; runs once, at creation or at the first call that needs them.
+    void SetUp();
+    void ChackState();
+    void WallRule();
+    SpriteRenderer* MaskSprite() const;
+
+    Collider2D* m_Collider = nullptr;
+    SpriteRenderer* m_Sprite = nullptr;
+    Ref<MoveBlock> m_Block;
+    Ref<Node> m_Mask;
+    std::vector<std::string> m_Collisions;
+    bool m_setUp = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,75 @@
+#include "game/BlockMove.h"
+
+#include "core/hub/Facade.h"
+#include "core/hub/GameField.h"
+#include "core/hub/Singleton.h"
+#include "game/MoveBlock.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Time.h"
+
+namespace qv {
+
+void BlockMove::Awake() { m_block = GetNode()->GetComponentInParent<MoveBlock>(); }
+
+void BlockMove::SetActive(bool active) {
+    SetEnabled(active);
+    if (!active) dragFingerIndex = -1;
+}
+
+Vec3 BlockMove::GetWorldPos(Vec2 screen) {
+    Camera* camera = Camera::Main();
+    if (!camera) return {screen.x, screen.y, 0};
+    const Ray ray = camera->ScreenPointToRay(screen);
+    if (ray.direction.z == 0) return {ray.origin.x, ray.origin.y, 0};
+    return ray.origin - ray.direction * (ray.origin.z / ray.direction.z);
+}
+
+void BlockMove::OnDrag(const DragGesture& gesture) {
+    if (!Enabled() || MoveBlock::countdown || !m_block) return;
+    if (gesture.phase == GesturePhase::Started) {
+        BeginDrag(gesture);
+        return;
+    }
+    if (gesture.FingerIndex() != dragFingerIndex || dragFingerIndex == -1) return;
+    if (gesture.phase == GesturePhase::Updated) {
+        if (Node* move = GetNode()->Parent()) move->SetPosition(GetWorldPos(gesture.position) + offsetY);
+    } else {
+        dragFingerIndex = -1;
+        m_block->EndMove();
+    }
+}
+
+void BlockMove::BeginDrag(const DragGesture& gesture) {
+    if (gesture.Selection() != GetNode()) return;
+    MoveBlock* falling = MoveBlock::Droping.Get();
+    if (falling && falling != m_block) return;
+    MoveBlock* guide = MoveBlock::GuideMoveBlock.Get();
+    if (guide && guide != m_block) return;
+    if (MoveBlock::GuideRotateBlock) return;
+    if (!MoveBlock::Moving) MoveBlock::Moving = m_block;
+    else if (MoveBlock::Moving.Get() != m_block) return;
+
+    if (dragFingerIndex == -1) m_block->StartMove();
+    dragFingerIndex = gesture.FingerIndex();
+    m_block->Root()->SetAsLastSibling();
+    time = Time::timeAsDouble();
+
+    float h = 0;
+    if (Node* move = GetNode()->Parent())
+        if (auto* sprite = move->GetComponent<SpriteRenderer>()) h = sprite->WorldBounds().size.y;
+    const float s = GetNode()->LossyScale().y;
+    offsetY = Vec3{0, h * s * 0.5f, 0} + Vec3{0, 1, 0};
+}
+
+void BlockMove::OnFingerUp(const FingerUpEvent&) {
+    if (MoveBlock::countdown || !m_block) return;
+    MoveBlock* guide = MoveBlock::GuideRotateBlock.Get();
+    if (guide && guide != m_block) return;
+    if (dragFingerIndex != -1) return;
+    Singleton<Facade>::Current().SendMessage(GameField::BlockClick);
+    m_block->Rotate(-90);
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#pragma once
+// FreePortraitController: free mode. An endless supply of random common blocks (the
+// foundation cube left out); the tower is measured as it grows; the game ends when the tower
+// collapses against a side wall, and the result (blocks, seconds, metres, the player's name and
+// gender) goes to the free-mode result screen through the configuration cache.
+
+#include "data/records/GameData.h"
+#include "game/MiniGameController.h"
+
+namespace qv {
+
+class FreePortraitController : public MiniGameController {
+public:
+    void Initialize() override;
+    void OnEnable() override;
+    void GameOver() override;
+
+    /// The result of a game that has just ended, as the result screen receives it.
+    LeaderParameters Result(int blocks, double seconds) const;
+
+protected:
+    bool LeavesOutFoundation() const override { return true; }
+};
+
+}  // namespace qv
