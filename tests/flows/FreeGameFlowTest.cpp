@@ -273,10 +273,17 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     EXPECT_TRUE(kit.PoolBlocks().empty()) << "the field is cleared";
     for (int i = 0; i < 3; ++i) EXPECT_NE(kit.TrayBlock(i), nullptr) << "the tray keeps its blocks";
 
-    // The result screen's restart: a new game on the same field.
-    Hub().SendMessage(GameField::Restart);
-    kit.game->Frames().StepFrames(2);
+    // The result screen covers the field: a block cannot be grabbed through it.
+    ASSERT_TRUE(kit.game->StepUntilShowing("UIFreeResult"));
     MoveBlock* again = kit.TrayBlock(2);
+    kit.DragTo(again, {0, ground + 3});
+    EXPECT_NE(again->State(), BlockState::Drop) << "no block is dragged behind the result";
+
+    // The result screen's again button: a new game on the same field.
+    ASSERT_TRUE(kit.game->TapWidget("UIFreeResult", "ts_part/btn_cancel"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_EQ(kit.Count(GameField::Restart), 1);
+    again = kit.TrayBlock(2);
     kit.DragTo(again, {0, ground + 3});
     EXPECT_EQ(again->State(), BlockState::Drop) << "blocks drop again after a restart";
     ASSERT_TRUE(kit.Settle(again));

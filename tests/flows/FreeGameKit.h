@@ -26,7 +26,7 @@ public:
     /// The messages a free game says, with the sound effects among them.
     static std::vector<std::string> Heard() {
         return {GameField::LoadGameFinish, GameField::Gameover, GameField::MakerBlock, GameField::RefreshHeight,
-                Global::Sound_Sfx, Global::Open_UIPanel, GameField::BlockClick};
+                Global::Sound_Sfx, Global::Open_UIPanel, GameField::BlockClick, GameField::Restart};
     }
 
     FreeGameKit() {
@@ -38,11 +38,14 @@ public:
         game = std::make_unique<GameHarness>(options);
     }
 
-    /// From the home screen into a ready free field; false when it never gets ready.
+    /// From the home screen into a ready free field with the in-game panel over it (the
+    /// game-loading screen covers the field until then); false when it never gets there.
     bool StartFreeGame() {
         if (!game->StepUntilShowing("UIHome")) return false;
         if (!game->TapWidget("UIHome", "btn_freemode/btn")) return false;
-        return game->Frames().StepUntil([&] { return Count(GameField::LoadGameFinish) > 0; }, GameHarness::kPatience);
+        if (!game->Frames().StepUntil([&] { return Count(GameField::LoadGameFinish) > 0; }, GameHarness::kPatience))
+            return false;
+        return game->StepUntilShowing("UIGamePortrait") && !game->Showing("UILoadGame");
     }
 
     FreePortraitController* Field() const {

@@ -10,6 +10,8 @@
 #include "platform/render/WorldDrawable.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 
 namespace qv {
 namespace {
@@ -42,12 +44,22 @@ DrawRank RankOf(const Collider2D& collider, size_t hitIndex) {
 
 }  // namespace
 
+bool ScreenRaycaster::IsUnderInterface(Vec2 screen) const {
+    const Scene* scene = GetScene();
+    const EventSystem* events = scene ? EventSystem::Of(*scene) : nullptr;
+    if (!events) return false;
+    for (const UiHit& hit : events->RaycastAll(screen))
+        if (hit.graphic && hit.graphic->DrawColor().a > 0) return true;
+    return false;
+}
+
 Collider2D* ScreenRaycaster::PickCollider(Vec2 screen) {
     if (!IsActiveAndEnabled()) return nullptr;
     if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
         Log::Warning("ScreenRaycaster.Pick: screen point is not finite; nothing picked");
         return nullptr;
     }
+    if (m_IgnoreUnderInterface && IsUnderInterface(screen)) return nullptr;
     Camera* camera = m_Camera ? m_Camera.Get() : Camera::Main();
     if (!camera) {
         if (!m_reportedNoCamera)

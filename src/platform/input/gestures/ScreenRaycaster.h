@@ -14,7 +14,10 @@
 //      collider's node), as the camera looks along +z;
 //   3. then the later in the world's hit order (oldest first), i.e. the newer collider.
 //
-// A disabled raycaster (or one on an inactive node) picks nothing.
+// A disabled raycaster (or one on an inactive node) picks nothing, and so does a point covered
+// by a visible interface graphic that takes touches (a button, a dimmed screen laid over the
+// field), so that a touch meant for the interface never also grabs what lies behind it. A fully
+// transparent touch-catcher (the clear mask behind the in-game panel) lets the touch through.
 
 #include <cstdint>
 
@@ -44,8 +47,13 @@ public:
 
     uint32_t m_IgnoreLayerMask = 0;
     Ref<Camera> m_Camera;
+    /// Points under an interface graphic that takes touches pick nothing (on unless a template
+    /// turns it off).
+    bool m_IgnoreUnderInterface = true;
 
 private:
+    bool IsUnderInterface(Vec2 screen) const;
+
     bool m_reportedNoCamera = false;
 };
 

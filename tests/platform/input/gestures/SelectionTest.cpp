@@ -6,6 +6,9 @@
 
 #include "harness/LogCapture.h"
 #include "platform/input/gestures/GestureTestKit.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 
 namespace qv::test {
 namespace {
@@ -111,6 +114,37 @@ TEST_F(RaycasterTest, SeesTouchAreasWhereTheyAreNow) {
     ASSERT_NE(raycaster->Pick(ScreenOf({4, 4})), nullptr);
     a->GetNode()->SetActive(false);
     EXPECT_EQ(raycaster->Pick(ScreenOf({4, 4})), nullptr) << "an inactive touch area is gone";
+}
+
+TEST_F(RaycasterTest, AVisibleInterfaceGraphicOverTheFieldTakesTheTouch) {
+    AddTouch("A", {0, 0});
+    Node* canvasNode = h.GetScene().CreateNode("Canvas");
+    canvasNode->AddComponent<RectTransform>();
+    canvasNode->AddComponent<Canvas>();
+    Node* cover = h.GetScene().CreateNode("Cover", canvasNode);
+    cover->AddComponent<RectTransform>()->FillParent();
+    auto* image = cover->AddComponent<UiImage>();
+
+    struct Case {
+        const char* what;
+        Color color;
+        bool raycastTarget;
+        bool picked;
+    } cases[] = {
+        {"a dimmed screen", {0, 0, 0, 0.5f}, true, false},
+        {"a clear touch-catcher", {0, 0, 0, 0}, true, true},
+        {"a picture that takes no touches", {1, 1, 1, 1}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image->SetColor(c.color);
+        image->SetRaycastTarget(c.raycastTarget);
+        EXPECT_EQ(raycaster->Pick(ScreenOf({0, 0})) != nullptr, c.picked);
+    }
+    raycaster->m_IgnoreUnderInterface = false;
+    image->SetColor({0, 0, 0, 1});
+    image->SetRaycastTarget(true);
+    EXPECT_NE(raycaster->Pick(ScreenOf({0, 0})), nullptr) << "a raycaster told to look through the interface";
 }
 
 }  // namespace
