@@ -6,7 +6,7 @@
 #include "core/hub/Facade.h"
 #include "core/hub/GameField.h"
 #include "data/ConfigManager.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "platform/app/Log.h"
 
 namespace qv {

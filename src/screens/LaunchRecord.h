@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/LaunchParameters.h"
+#include "game/levels/LaunchParameters.h"
 
 namespace qv {
 

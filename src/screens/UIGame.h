@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "game/LaunchParameters.h"
+#include "game/levels/LaunchParameters.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "ui/UIPanel.h"

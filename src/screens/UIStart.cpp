@@ -5,7 +5,7 @@
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
 #include "data/ConfigManager.h"
-#include "game/LaunchParameters.h"
+#include "game/levels/LaunchParameters.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Text.h"

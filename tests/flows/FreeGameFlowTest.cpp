@@ -10,8 +10,8 @@
 
 #include "data/ConfigManager.h"
 #include "flows/FreeGameKit.h"
-#include "game/Block.h"
-#include "game/HeightCalibrate.h"
+#include "game/blocks/Block.h"
+#include "game/field/HeightCalibrate.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Time.h"

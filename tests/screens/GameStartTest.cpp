@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ScreenTestSupport.h"
-#include "game/LaunchParameters.h"
+#include "game/levels/LaunchParameters.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -4,7 +4,7 @@
 
 #include "core/hub/Global.h"
 #include "data/ResourceManager.h"
-#include "game/MiniGameController.h"
+#include "game/field/MiniGameController.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"

@@ -9,7 +9,7 @@
 #include "data/ResourceManager.h"
 #include "data/SaveLoadManager.h"
 #include "data/SoundManager.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Sprite.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "FieldTestKit.h"
-#include "game/Block.h"
-#include "game/BlockMove.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/BlockMove.h"
 
 namespace qv::test {
 namespace {

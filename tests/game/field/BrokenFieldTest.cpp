@@ -1,7 +1,7 @@
 // A field template that lacks its parts, or a game without block templates, is logged and
 // still runs: the field reports ready and nothing crashes.
 #include "FieldTestKit.h"
-#include "game/FreePortraitController.h"
+#include "game/field/FreePortraitController.h"
 
 namespace qv::test {
 namespace {

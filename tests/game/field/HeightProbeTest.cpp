@@ -1,8 +1,8 @@
 // The height probe: one report per release, the cut-short report, and the screen scale the
 // field computes for a screen.
 #include "FieldTestKit.h"
-#include "game/HeightCalibrate.h"
-#include "game/MiniGameController.h"
+#include "game/field/HeightCalibrate.h"
+#include "game/field/MiniGameController.h"
 
 namespace qv::test {
 namespace {

@@ -1,7 +1,7 @@
 // The level's supply: the tray offers the level's list in order, a lost block comes back
 // first, a restart starts the list over, and the supply is over only when nothing is left.
 #include "FieldTestKit.h"
-#include "game/LevelBlockMaker.h"
+#include "game/blocks/LevelBlockMaker.h"
 
 namespace qv::test {
 namespace {

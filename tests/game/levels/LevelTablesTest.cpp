@@ -7,7 +7,7 @@
 #include "core/hub/Facade.h"
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "harness/LogCapture.h"
 
 namespace qv::test {

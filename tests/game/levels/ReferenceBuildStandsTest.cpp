@@ -9,8 +9,8 @@
 
 #include "../blocks/BlockTestKit.h"
 #include "LevelTestKit.h"
-#include "game/Area.h"
 #include "game/GameComponents.h"
+#include "game/levels/Area.h"
 #include "harness/TestHarness.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -8,8 +8,8 @@
 #include "core/hub/Facade.h"
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
-#include "game/LevelManager.h"
-#include "game/LevelTableText.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTableText.h"
 #include "harness/LogCapture.h"
 
 namespace qv::test {

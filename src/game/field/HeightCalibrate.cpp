@@ -1,4 +1,4 @@
-#include "game/HeightCalibrate.h"
+#include "game/field/HeightCalibrate.h"
 
 #include <cmath>
 #include <exception>

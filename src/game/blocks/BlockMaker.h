@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Object.h"
 

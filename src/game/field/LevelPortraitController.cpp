@@ -1,4 +1,4 @@
-#include "game/LevelPortraitController.h"
+#include "game/field/LevelPortraitController.h"
 
 #include "platform/scene/Node.h"
 

@@ -5,7 +5,7 @@
 // gender) goes to the free-mode result screen through the configuration cache.
 
 #include "data/records/GameData.h"
-#include "game/MiniGameController.h"
+#include "game/field/MiniGameController.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // with the common blocks; the level's own blocks, its outline, countdown and judging join it
 // with level mode.
 
-#include "game/MiniGameController.h"
+#include "game/field/MiniGameController.h"
 
 namespace qv {
 

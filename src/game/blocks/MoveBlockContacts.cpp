@@ -1,11 +1,11 @@
 // MoveBlock, second half: what the touch area overlaps, the red blinking that warns of a bad
 // place, the fall check of every physics step, and the removal of a lost block.
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
 
 #include <algorithm>
 
 #include "core/hub/GameField.h"
-#include "game/Block.h"
+#include "game/blocks/Block.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"

@@ -1,4 +1,4 @@
-#include "game/Block.h"
+#include "game/blocks/Block.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
 #include "core/hub/Singleton.h"
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"

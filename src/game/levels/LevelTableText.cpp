@@ -1,4 +1,4 @@
-#include "game/LevelTableText.h"
+#include "game/levels/LevelTableText.h"
 
 #include <charconv>
 #include <limits>

@@ -4,8 +4,8 @@
 
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
-#include "game/Block.h"
-#include "game/MoveBlock.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/MoveBlock.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Rigidbody2D.h"

@@ -21,8 +21,8 @@
 
 #include "core/hub/Base.h"
 #include "core/hub/ICommand.h"
-#include "game/BlockState.h"
-#include "game/LevelInfo.h"
+#include "game/blocks/BlockState.h"
+#include "game/levels/LevelInfo.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"

@@ -1,9 +1,9 @@
-#include "game/BlockMove.h"
+#include "game/blocks/BlockMove.h"
 
 #include "core/hub/Facade.h"
 #include "core/hub/GameField.h"
 #include "core/hub/Singleton.h"
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Node.h"

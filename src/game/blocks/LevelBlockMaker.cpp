@@ -1,9 +1,9 @@
-#include "game/LevelBlockMaker.h"
+#include "game/blocks/LevelBlockMaker.h"
 
 #include "core/hub/Facade.h"
 #include "core/hub/GameField.h"
 #include "core/hub/Singleton.h"
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"

@@ -17,7 +17,7 @@
 
 #include "core/hub/Base.h"
 #include "core/hub/ICommand.h"
-#include "game/BlockMaker.h"
+#include "game/blocks/BlockMaker.h"
 #include "platform/render/Tile.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "core/hub/Global.h"
-#include "game/MiniGameController.h"
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
+#include "game/field/MiniGameController.h"
 #include "platform/anim/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"

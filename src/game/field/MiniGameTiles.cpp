@@ -1,7 +1,7 @@
 // MiniGameController: the ground and wall tiles. The ground is one row of solid tiles reaching
 // two cells beyond each wall; the walls are trigger columns at the edges of the visible width,
 // from the ground up. Each tile also fills the matching cell of its tile map's collider.
-#include "game/MiniGameController.h"
+#include "game/field/MiniGameController.h"
 
 #include "core/hub/GameField.h"
 #include "platform/physics/TilemapCollider2D.h"

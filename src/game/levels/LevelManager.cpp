@@ -1,8 +1,8 @@
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
-#include "game/LevelTableText.h"
+#include "game/levels/LevelTableText.h"
 #include "platform/app/Log.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "game/BlockState.h"
+#include "game/blocks/BlockState.h"
 
 namespace qv {
 

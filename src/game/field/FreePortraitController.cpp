@@ -1,12 +1,12 @@
-#include "game/FreePortraitController.h"
+#include "game/field/FreePortraitController.h"
 
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
 #include "data/ConfigManager.h"
 #include "data/DefaultRecords.h"
 #include "data/records/UserData.h"
-#include "ui/PanelMsg.h"
 #include "platform/scene/Node.h"
+#include "ui/PanelMsg.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/hub/DelMessageDelivery.h"
-#include "game/BlockMaker.h"
+#include "game/blocks/BlockMaker.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "game/Area.h"
+#include "game/levels/Area.h"
 
 #include "platform/physics/Collision2D.h"
 #include "platform/scene/Node.h"

@@ -1,12 +1,12 @@
-#include "game/MiniGameController.h"
+#include "game/field/MiniGameController.h"
 
 #include <exception>
 
 #include "core/hub/GameField.h"
 #include "data/ConfigManager.h"
-#include "game/HeightCalibrate.h"
-#include "game/MoveBlock.h"
 #include "game/UnownedCommand.h"
+#include "game/blocks/MoveBlock.h"
+#include "game/field/HeightCalibrate.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/input/gestures/DragRecognizer.h"

@@ -27,7 +27,7 @@
 
 #include "core/hub/Manager.h"
 #include "data/records/GameData.h"
-#include "game/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 namespace qv {
 

@@ -1,12 +1,12 @@
-#include "game/MoveBlock.h"
+#include "game/blocks/MoveBlock.h"
 
 #include <exception>
 
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
-#include "game/Block.h"
-#include "game/BlockMove.h"
 #include "game/UnownedCommand.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/BlockMove.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"

@@ -2,7 +2,7 @@
 // apart from LevelManager.cpp so that the table reading can be used without the loader.
 #include "core/hub/Facade.h"
 #include "data/ResourceManager.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "platform/app/Log.h"
 
 namespace qv {
