@@ -31,7 +31,11 @@ bool AudioDevice::Open() {
         m_ownsSubsystem = true;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound the game ships is 22 050 Hz mono 16-bit (tools/sound), so the mixer runs in
+    // that format: a clip decodes to its own size with no conversion (converting a 30 s loop to
+    // 44.1 kHz stereo made a 21 MB buffer), and SDL converts the final mix for the hardware.
+    // 512 frames keep the latency near 23 ms.
+    if (Mix_OpenAudio(kMixFrequency, AUDIO_S16SYS, kMixChannels, kMixBufferFrames) != 0) {
         Log::Warning(std::string("Audio: no device (") + Mix_GetError() + "); playing silently");
         if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_ownsSubsystem = false;
@@ -40,6 +44,8 @@ bool AudioDevice::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&m_frequency, &format, &m_outputChannels);
     m_bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    Log::Info("Audio: mixing at " + std::to_string(m_frequency) + " Hz, " + std::to_string(m_outputChannels) +
+              " channels, " + std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit");
     Mix_AllocateChannels(kChannelCount);
     Mix_ReserveChannels(1);  // the music channel is never picked for an effect
     m_open = true;

@@ -25,6 +25,10 @@ class AudioDevice {
 public:
     static constexpr int kMusicChannel = 0;
     static constexpr int kChannelCount = 16;  ///< music + 15 effect channels
+    /// The mixer's format: that of every shipped sound.
+    static constexpr int kMixFrequency = 22050;
+    static constexpr int kMixChannels = 1;
+    static constexpr int kMixBufferFrames = 512;
 
     static AudioDevice& Instance();
 

@@ -1,7 +1,8 @@
 #pragma once
 // GlyphCache: every glyph drawn once into an atlas texture and reused, so a frame full of
 // texts costs one geometry call per atlas page instead of one per glyph. Keyed by font face
-// (a font at one pixel size) and code point; pages are 1024 x 1024 and a new one starts when
+// (a font at one pixel size) and code point; pages are 512 x 512 (the texts of a screen fit one
+// or two, and a page costs its size twice, on the CPU and on the GPU) and a new one starts when
 // one is full.
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct CachedGlyph {
 
 class GlyphCache {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
     /// The glyph of `c` in `face` (drawn into a page the first time).
     const CachedGlyph& Get(FontFace& face, char32_t c);
