@@ -1,5 +1,6 @@
 // The counters: their pill, the star and house icons, and the big stars of the level dialog.
 #include <algorithm>
+#include <functional>
 
 #include "Kit.h"
 #include "Sprites.h"
@@ -16,40 +17,34 @@ void CounterPill(cairo_t* cr, int w, int h) {
     FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, {b.x, b.y, b.w, b.h - 8}, (b.h - 8) / 2); }, pal::kWhite);
 }
 
-void GoldStar(cairo_t* cr, double cx, double cy, double r) {
-    // Rounded tips: the star is stroked round in its own rim colour before the face.
+/// A star with rounded tips: the star is stroked round in its rim colour, then the face goes on
+/// top, stroked and filled with whatever source `faceSource` sets.
+void RoundStar(cairo_t* cr, double cx, double cy, double r, Rgb rim, const std::function<void()>& faceSource) {
     cairo_new_path(cr);
     StarPath(cr, cx, cy + r * 0.06, r * 0.92, r * 0.46);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, r * 0.2);
-    SetColor(cr, pal::kGoldRim);
+    SetColor(cr, rim);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
     cairo_new_path(cr);
     StarPath(cr, cx, cy, r * 0.8, r * 0.4);
     cairo_set_line_width(cr, r * 0.14);
-    FillVertical(cr, {cx - r, cy - r, 2 * r, 2 * r}, Lighter(pal::kGold, 0.35), pal::kGold);
+    faceSource();
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
+}
+
+void GoldStar(cairo_t* cr, double cx, double cy, double r) {
+    RoundStar(cr, cx, cy, r, pal::kGoldRim,
+              [&] { FillVertical(cr, {cx - r, cy - r, 2 * r, 2 * r}, Lighter(pal::kGold, 0.35), pal::kGold); });
     // A white glint on the upper left arm.
     FillPath(cr, [&](cairo_t* c) { EllipsePath(c, cx - r * 0.28, cy - r * 0.12, r * 0.11, r * 0.17); },
              pal::kWhite, 0.8);
 }
 
 void EmptyStar(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    StarPath(cr, cx, cy + r * 0.06, r * 0.92, r * 0.46);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, r * 0.2);
-    SetColor(cr, pal::kStoneJoint);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
-    cairo_new_path(cr);
-    StarPath(cr, cx, cy, r * 0.8, r * 0.4);
-    cairo_set_line_width(cr, r * 0.14);
-    SetColor(cr, Lighter(pal::kStone, 0.35));
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    RoundStar(cr, cx, cy, r, pal::kStoneJoint, [&] { SetColor(cr, Lighter(pal::kStone, 0.35)); });
 }
 
 void House(cairo_t* cr, int w, int h) {
