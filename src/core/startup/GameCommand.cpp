@@ -44,6 +44,8 @@ void GameCommand::Run(const std::string& fieldName) {
         if (auto* controller = instance->GetComponent<MiniGameController>()) {
             m_games[fieldName].Reset(controller);
             instance->SetActive(true);
+        } else {
+            scene->Destroy(instance);  // not a game field: it must not stay in the scene
         }
     }
 }
