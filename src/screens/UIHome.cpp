@@ -29,9 +29,11 @@ void SetShown(Node* node, bool shown) {
 
 void UIHome::Awake() {
     Node* root = GetNode();
-    btn_levelmode = WireButton(root, kScreen, "btn_levelmode/btn", [this] { OnLevelMode(); });
-    btn_freemode = WireButton(root, kScreen, "btn_freemode/btn", [this] { OnFreeMode(); });
-    btn_challengement = WireButton(root, kScreen, "btn_challengement/btn", [this] { OnChallenge(); });
+    // The mode buttons make their own "pattern_select" sound.
+    btn_levelmode = WireButton(root, kScreen, "btn_levelmode/btn", [this] { OnLevelMode(); }, ClickSound::OwnEffect);
+    btn_freemode = WireButton(root, kScreen, "btn_freemode/btn", [this] { OnFreeMode(); }, ClickSound::OwnEffect);
+    btn_challengement =
+        WireButton(root, kScreen, "btn_challengement/btn", [this] { OnChallenge(); }, ClickSound::OwnEffect);
     btn_user = WireButton(root, kScreen, "Top/btns/btn_user", [this] { OnUser(); });
     btn_setting = WireButton(root, kScreen, "Top/btns/btn_setting", [this] { OnSetting(); });
     btn_map = WireButton(root, kScreen, "Top/btns/btn_map", [this] { OnMap(); });

@@ -212,6 +212,27 @@ TEST(StartupFlow, GameFieldsAreMadeOnceAndReused) {
     EXPECT_FALSE(free->ActiveSelf());
 }
 
+TEST(StartupFlow, ButtonsClickAndModeButtonsMakeTheirOwnSound) {
+    std::unique_ptr<MessageLog> sounds;
+    GameBootOptions options;
+    options.beforeBoot = [&](const fs::path&) {
+        SaveReturningPlayer();
+        sounds = std::make_unique<MessageLog>(std::vector<std::string>{Global::Sound_Sfx});
+    };
+    GameHarness game(options);
+    ASSERT_TRUE(game.StepUntilShowing("UIHome"));
+    const auto heard = [&](const std::string& effect) {
+        int n = 0;
+        for (const auto& e : sounds->Entries()) n += e.body == effect;
+        return n;
+    };
+    ASSERT_TRUE(game.TapWidget("UIHome", "Top/btns/btn_setting"));
+    EXPECT_EQ(heard("button"), 1);
+    ASSERT_TRUE(game.TapWidget("UIHome", "btn_freemode/btn"));
+    EXPECT_EQ(heard("pattern_select"), 1);
+    EXPECT_EQ(heard("button"), 1) << "a mode button makes only its own sound";
+}
+
 // Screens that come later may not open yet, but no button of the home screen may break the game.
 TEST(StartupFlow, EveryHomeButtonCanBeTapped) {
     for (const char* button : {"btn_levelmode/btn", "btn_freemode/btn", "btn_challengement/btn", "Top/btns/btn_user",
