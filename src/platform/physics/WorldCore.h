@@ -119,10 +119,20 @@ struct ContactInfo {
 };
 
 struct PairState {
-    int touching = 0;  ///< Box2D contacts (fixture pairs) of the two colliders that touch
+    int touching = 0;  ///< fixture pairs of the two colliders that touch
+    uint64_t stamp = 0;  ///< triggers: the trigger pass that last saw them overlap
     bool trigger = false;
     Ref<Collider2D> a, b;
     ContactInfo info;  ///< recorded when the pair began
+};
+
+/// A fixture child pair the trigger pass tests (one of the two is a sensor), fixtureA < fixtureB.
+struct TriggerCandidate {
+    b2Fixture* fixtureA = nullptr;
+    int32 childA = 0;
+    b2Fixture* fixtureB = nullptr;
+    int32 childB = 0;
+    auto operator<=>(const TriggerCandidate&) const = default;
 };
 
 enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
@@ -145,7 +155,11 @@ public:
     void EndContact(b2Contact* contact) override;
     /// Keeps resting contacts on their faces (KeepContactOnFace).
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    /// Box2D makes contacts only between solid fixtures whose layers meet: trigger pairs are
+    /// found by WorldCore::UpdateTriggers once per fixed step.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// Whether the layer matrix lets the two fixtures' colliders meet.
+    bool LayersMeet(const b2Fixture* a, const b2Fixture* b) const;
 
 private:
     struct WorldCore& m_core;
@@ -164,6 +178,8 @@ struct WorldCore {
     uint32_t layerMatrix[kLayerCount];
     std::map<PairKey, PairState> collisionPairs;
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
+    uint64_t triggerStamp = 0;                  ///< trigger passes run
+    std::vector<TriggerCandidate> candidates;   ///< scratch of the trigger pass
     int frozenCount = 0;                        ///< bodies with constraints freeze all
     std::vector<PendingEvent> events;
     uint64_t phase = 0;
@@ -206,6 +222,15 @@ struct WorldCore {
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
     void Dispatch();
+
+    // ---- triggers (TriggerPass.cpp) -----------------------------------------------------------
+    /// After the sub-steps: the trigger pairs that began and ended in this fixed step, queued as
+    /// events (Box2D itself makes no contacts for triggers).
+    void UpdateTriggers();
+    /// Ends at once the trigger pairs of a collider whose fixtures go away.
+    void EndTriggerPairsOf(const Collider2D& c);
+    /// Ends at once the trigger pairs of every collider of a body that goes away or is disabled.
+    void EndTriggerPairsOf(const BodyRecord& body);
     /// Delivers at once the queued events of a collider that leaves the world.
     void DeliverEventsOf(const Collider2D& leaving);
 
