@@ -3,10 +3,11 @@
 // Trigger fixtures stay in Box2D's broad phase (queries still find them), but the contact filter
 // keeps Box2D from making contacts for them: a touch area overlaps its neighbours, and Box2D
 // would test those thousands of sensor contacts again in each sub-step, while the game hears
-// trigger events once per fixed step only. This pass tests them at the end of the step with
-// Box2D's own overlap test, under Box2D's rules: fixtures of one body never meet, one of the
-// bodies must be dynamic, the layer matrix decides, and a pair changes only while one of its
-// bodies is awake and not static.
+// trigger events once per fixed step only. The filter notes each trigger pair the broad phase
+// offers (Box2D offers a pair when one of its boxes moves, only across bodies and with one body
+// dynamic); this pass keeps the pairs whose boxes still overlap, as Box2D keeps its contacts,
+// and tests them with Box2D's own overlap test at the end of the step. A pair changes only
+// while one of its bodies is awake and not static; the layer matrix decides, as for contacts.
 #include <algorithm>
 
 #include "platform/physics/Collider2D.h"
@@ -29,50 +30,52 @@ Rigidbody2D* RigidbodyOf(const Collider2D* c) {
     return rec && rec->body ? rec->body->rigidbody : nullptr;
 }
 
-/// A fixture child of an active body with its box this step.
-struct Piece {
-    b2Fixture* fixture;
-    int32 child;
-    b2AABB box;
-};
+/// The broad-phase proxy of a fixture's child: GetAABB hands out the first member of it.
+int32 ProxyId(const b2Fixture* f, int32 child) {
+    return reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(child))->proxyId;
+}
 
-/// Collects the fixture children whose broad-phase boxes overlap a piece of one active body
-/// and that could make a trigger pair with it. One query per body (its pieces' boxes together):
-/// walking the tree is what costs, the pieces are few.
-struct CandidateQuery {
-    const b2BroadPhase& broadPhase;
-    const ContactRecorder& filter;
-    const b2Body* self;
-    const std::vector<Piece>& pieces;
-    std::vector<TriggerCandidate>& out;
+/// Whether some child of one fixture has a broad-phase box overlapping one of the other's: the
+/// test by which Box2D keeps a contact (the boxes it offers pairs by, larger than the shapes).
+bool BoxesOverlap(const b2BroadPhase& broadPhase, const b2Fixture* a, const b2Fixture* b) {
+    for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
+        for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
+            if (broadPhase.TestOverlap(ProxyId(a, i), ProxyId(b, j))) return true;
+    return false;
+}
 
-    bool QueryCallback(int32 proxyId) {
-        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-        b2Fixture* other = proxy->fixture;
-        const b2Body* body = other->GetBody();
-        if (body == self) return true;
-        if (self->GetType() != b2_dynamicBody && body->GetType() != b2_dynamicBody) return true;
-        for (const Piece& piece : pieces) {
-            if (!piece.fixture->IsSensor() && !other->IsSensor()) continue;
-            if (!b2TestOverlap(piece.box, proxy->aabb) || !filter.LayersMeet(piece.fixture, other)) continue;
-            // Each fixture pair once, in one order, however many of its bodies are awake.
-            TriggerCandidate c{piece.fixture, piece.child, other, proxy->childIndex};
-            if (std::less<>()(other, piece.fixture)) {
-                std::swap(c.fixtureA, c.fixtureB);
-                std::swap(c.childA, c.childB);
-            }
-            out.push_back(c);
-        }
-        return true;
-    }
-};
-
-bool Overlap(const TriggerCandidate& c) {
-    return b2TestOverlap(c.fixtureA->GetShape(), c.childA, c.fixtureB->GetShape(), c.childB,
-                         c.fixtureA->GetBody()->GetTransform(), c.fixtureB->GetBody()->GetTransform());
+bool ShapesOverlap(b2Fixture* a, b2Fixture* b) {
+    const b2Transform& xa = a->GetBody()->GetTransform();
+    const b2Transform& xb = b->GetBody()->GetTransform();
+    for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
+        for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
+            if (b2TestOverlap(a->GetShape(), i, b->GetShape(), j, xa, xb)) return true;
+    return false;
 }
 
 }  // namespace
+
+void WorldCore::OfferTriggerPair(b2Fixture* a, b2Fixture* b) {
+    if (std::less<>()(b, a)) std::swap(a, b);
+    offeredTriggerPairs.push_back({a, b});
+}
+
+void WorldCore::ForgetTriggerPairsOf(const b2Body* body) {
+    auto of = [body](const TriggerCandidate& c) {
+        return c.fixtureA->GetBody() == body || c.fixtureB->GetBody() == body;
+    };
+    std::erase_if(candidates, of);
+    std::erase_if(offeredTriggerPairs, of);
+}
+
+void WorldCore::ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures) {
+    auto of = [&fixtures](const TriggerCandidate& c) {
+        return std::find(fixtures.begin(), fixtures.end(), c.fixtureA) != fixtures.end() ||
+               std::find(fixtures.begin(), fixtures.end(), c.fixtureB) != fixtures.end();
+    };
+    std::erase_if(candidates, of);
+    std::erase_if(offeredTriggerPairs, of);
+}
 
 bool ContactRecorder::LayersMeet(const b2Fixture* a, const b2Fixture* b) const {
     const Collider2D* ca = ColliderOf(a);
@@ -85,34 +88,28 @@ bool ContactRecorder::LayersMeet(const b2Fixture* a, const b2Fixture* b) const {
 
 void WorldCore::UpdateTriggers() {
     ++triggerStamp;
-    candidates.clear();
+    if (!offeredTriggerPairs.empty()) {
+        const auto middle = static_cast<std::ptrdiff_t>(candidates.size());
+        candidates.insert(candidates.end(), offeredTriggerPairs.begin(), offeredTriggerPairs.end());
+        offeredTriggerPairs.clear();
+        std::sort(candidates.begin() + middle, candidates.end());
+        std::inplace_merge(candidates.begin(), candidates.begin() + middle, candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     bool anyActive = false;
-    std::vector<Piece> pieces;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (!Active(b) || !b->IsEnabled()) continue;
-        anyActive = true;
-        pieces.clear();
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                Piece piece{f, i, {}};
-                f->GetShape()->ComputeAABB(&piece.box, b->GetTransform(), i);
-                pieces.push_back(piece);
-            }
-        }
-        if (pieces.empty()) continue;
-        b2AABB all = pieces.front().box;
-        for (const Piece& piece : pieces) all.Combine(piece.box);
-        CandidateQuery query{broadPhase, recorder, b, pieces, candidates};
-        broadPhase.Query(&query, all);
-    }
-    if (!anyActive) return;  // no pair can have changed
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-
-    // Overlapping fixture pairs, counted per pair of colliders.
+    size_t kept = 0;
     for (const TriggerCandidate& c : candidates) {
-        if (!Overlap(c)) continue;
+        const b2Body* ba = c.fixtureA->GetBody();
+        const b2Body* bb = c.fixtureB->GetBody();
+        if (!Active(ba) && !Active(bb)) {  // left alone by the step: as it was
+            candidates[kept++] = c;
+            continue;
+        }
+        anyActive = true;
+        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, c.fixtureA, c.fixtureB)) continue;  // apart
+        candidates[kept++] = c;
+        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) || !ShapesOverlap(c.fixtureA, c.fixtureB)) continue;
         Collider2D* a = ColliderOf(c.fixtureA);
         Collider2D* b = ColliderOf(c.fixtureB);
         if (!a || !b || a == b) continue;
@@ -131,6 +128,8 @@ void WorldCore::UpdateTriggers() {
         pair.b = b;
         events.push_back({key, EventKind::TriggerEnter, phase, eventOrder++, a, b, RigidbodyOf(a), RigidbodyOf(b), {}});
     }
+    candidates.resize(kept);
+    if (!anyActive) return;  // no pair can have changed
 
     // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {

@@ -89,6 +89,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     // body they belonged to. The colliders then look for a body again (or become static).
     WakeTouching(rec->body);
     EndTriggerPairsOf(*rec);
+    ForgetTriggerPairsOf(rec->body);
     world.DestroyBody(rec->body);
     rec->body = nullptr;
     for (ColliderRecord* c : rec->colliders) {
@@ -108,6 +109,7 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
 void WorldCore::DestroyBody(BodyRecord& rec) {
     WakeTouching(rec.body);
     EndTriggerPairsOf(rec);
+    ForgetTriggerPairsOf(rec.body);
     world.DestroyBody(rec.body);  // ends its contacts: the exits are recorded
     rec.body = nullptr;
     RemoveBodyRecord(rec);
@@ -343,6 +345,7 @@ void WorldCore::DestroyFixtures(ColliderRecord& rec) {
             ce->other->SetAwake(true);
     }
     EndTriggerPairsOf(*rec.collider);
+    ForgetTriggerPairsOf(rec.fixtures);
     for (b2Fixture* f : rec.fixtures) b->DestroyFixture(f);  // ends its contacts
     rec.fixtures.clear();
     rec.vertexCounts.clear();

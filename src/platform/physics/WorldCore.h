@@ -126,12 +126,11 @@ struct PairState {
     ContactInfo info;  ///< recorded when the pair began
 };
 
-/// A fixture child pair the trigger pass tests (one of the two is a sensor), fixtureA < fixtureB.
+/// Two fixtures of different bodies, one a sensor, whose broad-phase boxes overlap: what the
+/// trigger pass tests. fixtureA < fixtureB.
 struct TriggerCandidate {
     b2Fixture* fixtureA = nullptr;
-    int32 childA = 0;
     b2Fixture* fixtureB = nullptr;
-    int32 childB = 0;
     auto operator<=>(const TriggerCandidate&) const = default;
 };
 
@@ -155,8 +154,8 @@ public:
     void EndContact(b2Contact* contact) override;
     /// Keeps resting contacts on their faces (KeepContactOnFace).
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
-    /// Box2D makes contacts only between solid fixtures whose layers meet: trigger pairs are
-    /// found by WorldCore::UpdateTriggers once per fixed step.
+    /// Box2D makes contacts only between solid fixtures whose layers meet; pairs with a trigger
+    /// are handed to WorldCore::UpdateTriggers, which tests them once per fixed step.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     /// Whether the layer matrix lets the two fixtures' colliders meet.
     bool LayersMeet(const b2Fixture* a, const b2Fixture* b) const;
@@ -179,7 +178,8 @@ struct WorldCore {
     std::map<PairKey, PairState> collisionPairs;
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
     uint64_t triggerStamp = 0;                  ///< trigger passes run
-    std::vector<TriggerCandidate> candidates;   ///< scratch of the trigger pass
+    std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
+    std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
     int frozenCount = 0;                        ///< bodies with constraints freeze all
     std::vector<PendingEvent> events;
     uint64_t phase = 0;
@@ -227,6 +227,11 @@ struct WorldCore {
     /// After the sub-steps: the trigger pairs that began and ended in this fixed step, queued as
     /// events (Box2D itself makes no contacts for triggers).
     void UpdateTriggers();
+    /// Notes a pair of fixtures with a sensor that Box2D's broad phase found overlapping.
+    void OfferTriggerPair(b2Fixture* a, b2Fixture* b);
+    /// Drops the noted pairs of fixtures that are about to be destroyed.
+    void ForgetTriggerPairsOf(const b2Body* body);
+    void ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures);
     /// Ends at once the trigger pairs of a collider whose fixtures go away.
     void EndTriggerPairsOf(const Collider2D& c);
     /// Ends at once the trigger pairs of every collider of a body that goes away or is disabled.

@@ -19,7 +19,9 @@ void ContactRecorder::EndContact(b2Contact* contact) { m_core.OnEnd(contact); }
 void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) { KeepContactOnFace(*contact); }
 
 bool ContactRecorder::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return !a->IsSensor() && !b->IsSensor() && LayersMeet(a, b);
+    if (!a->IsSensor() && !b->IsSensor()) return LayersMeet(a, b);
+    m_core.OfferTriggerPair(a, b);
+    return false;
 }
 
 namespace {

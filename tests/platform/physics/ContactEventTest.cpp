@@ -197,6 +197,29 @@ TEST(TriggerPassTest, TriggerEventsComeOncePerFixedStepWhateverTheSubSteps) {
     }
 }
 
+// The pass keeps a pair only while Box2D's broad-phase boxes overlap: a box moved out of a zone
+// and back, near and far, is found again each time.
+TEST_F(ContactTest, ABoxMovedOutOfATriggerAndBackIsFoundAgain) {
+    Node* zone = scene.CreateNode("Zone");
+    zone->SetPosition({0, 0, 0});
+    auto* sensor = zone->AddComponent<BoxCollider2D>();
+    sensor->SetSize({2, 2});
+    sensor->SetIsTrigger(true);
+    ContactLog* zoneLog = AddLog(zone, "zone");
+    Dropped box = Drop(scene, "Box", {0, 0}, {0.5f, 0.5f});
+    box.body->SetGravityScale(0);
+    zoneLog->recordStays = false;
+    // Just outside, inside, far away, inside, just above, inside.
+    const Vec2 places[] = {{1.4f, 0}, {0, 0}, {20, 0}, {0.5f, 0}, {0, 1.3f}, {0, 0.2f}};
+    for (Vec2 p : places) {
+        box.body->GetNode()->SetPosition({p.x, p.y, 0});
+        StepWorld(scene, 2);
+    }
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"zone.TriggerEnter(Box)", "zone.TriggerExit(Box)",
+                                                         "zone.TriggerEnter(Box)", "zone.TriggerExit(Box)",
+                                                         "zone.TriggerEnter(Box)"}));
+}
+
 // A trigger pair whose other side stays asleep still ends when its body leaves the world.
 TEST_F(ContactTest, TurningABodysSimulationOffEndsItsTriggerPairs) {
     AddGround(scene);
