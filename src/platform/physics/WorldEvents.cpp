@@ -104,24 +104,31 @@ template <class Handler, class Fn>
 void ForEachHandler(Collider2D& self, const char* step, Fn&& fn) {
     Node* node = self.GetNode();
     if (!node || !self.IsActiveAndEnabled()) return;
-    // Chosen before the first call: a handler may add components.
-    Component* few[8];
-    std::vector<Component*> many;
+    // Chosen before the first call: a handler may add components. Each component is cast once
+    // (stay events reach every overlapping pair each step).
+    struct Chosen {
+        Component* component;
+        Handler* handler;
+    };
+    Chosen few[8];
+    std::vector<Chosen> many;
     size_t count = 0;
     for (auto& c : node->Components()) {
-        if (c->IsBeingDestroyed() || !dynamic_cast<Handler*>(c.get())) continue;
-        if (count < 8) few[count] = c.get();
-        else many.push_back(c.get());
+        if (c->IsBeingDestroyed()) continue;
+        auto* handler = dynamic_cast<Handler*>(c.get());
+        if (!handler) continue;
+        if (count < 8) few[count] = {c.get(), handler};
+        else many.push_back({c.get(), handler});
         ++count;
     }
     for (size_t i = 0; i < count; ++i) {
-        Component* c = i < 8 ? few[i] : many[i - 8];
+        const Chosen& chosen = i < 8 ? few[i] : many[i - 8];
         try {
-            fn(*dynamic_cast<Handler*>(c));
+            fn(*chosen.handler);
         } catch (const std::exception& e) {
-            Log::Exception(c->TypeName() + "." + step + ": " + e.what());
+            Log::Exception(chosen.component->TypeName() + "." + step + ": " + e.what());
         } catch (...) {
-            Log::Exception(c->TypeName() + "." + step + ": unknown exception");
+            Log::Exception(chosen.component->TypeName() + "." + step + ": unknown exception");
         }
     }
 }
