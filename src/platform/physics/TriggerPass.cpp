@@ -44,12 +44,16 @@ bool BoxesOverlap(const b2BroadPhase& broadPhase, const b2Fixture* a, const b2Fi
     return false;
 }
 
+/// Box2D's overlap test of the shapes, after the cheap test of the boxes Box2D last swept them
+/// through (they hold the shapes where they are now, skins included).
 bool ShapesOverlap(b2Fixture* a, b2Fixture* b) {
     const b2Transform& xa = a->GetBody()->GetTransform();
     const b2Transform& xb = b->GetBody()->GetTransform();
     for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
         for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
-            if (b2TestOverlap(a->GetShape(), i, b->GetShape(), j, xa, xb)) return true;
+            if (b2TestOverlap(a->GetAABB(i), b->GetAABB(j)) &&
+                b2TestOverlap(a->GetShape(), i, b->GetShape(), j, xa, xb))
+                return true;
     return false;
 }
 
