@@ -285,6 +285,7 @@ void PhysicsWorld::StepPhysics(float dt) {
     ++core.phase;
     core.world.ClearForces();
     core.HoldFrozenBodies();
+    core.UpdateTriggers();
     ++core.steps;
     core.AfterStep(dt);
 }

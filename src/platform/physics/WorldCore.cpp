@@ -88,6 +88,8 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
     // The body goes first, while its colliders still name it: the ends it records say which
     // body they belonged to. The colliders then look for a body again (or become static).
     WakeTouching(rec->body);
+    EndTriggerPairsOf(*rec);
+    ForgetTriggerPairsOf(rec->body);
     world.DestroyBody(rec->body);
     rec->body = nullptr;
     for (ColliderRecord* c : rec->colliders) {
@@ -106,6 +108,8 @@ void WorldCore::RemoveRigidbody(Rigidbody2D& rb) {
 
 void WorldCore::DestroyBody(BodyRecord& rec) {
     WakeTouching(rec.body);
+    EndTriggerPairsOf(rec);
+    ForgetTriggerPairsOf(rec.body);
     world.DestroyBody(rec.body);  // ends its contacts: the exits are recorded
     rec.body = nullptr;
     RemoveBodyRecord(rec);
@@ -170,7 +174,10 @@ void WorldCore::ApplyBodySettings(BodyRecord& rec) {
     b->SetAngularDamping(rb.m_AngularDrag);
     b->SetBullet(rb.m_IsBullet);
     if (b->IsEnabled() != rb.m_Simulated) {
-        if (!rb.m_Simulated) WakeTouching(b);
+        if (!rb.m_Simulated) {
+            WakeTouching(b);
+            EndTriggerPairsOf(rec);
+        }
         b->SetEnabled(rb.m_Simulated);
     }
     ApplyMass(rec);
@@ -337,6 +344,8 @@ void WorldCore::DestroyFixtures(ColliderRecord& rec) {
         if (ColliderOf(contact->GetFixtureA()) == rec.collider || ColliderOf(contact->GetFixtureB()) == rec.collider)
             ce->other->SetAwake(true);
     }
+    EndTriggerPairsOf(*rec.collider);
+    ForgetTriggerPairsOf(rec.fixtures);
     for (b2Fixture* f : rec.fixtures) b->DestroyFixture(f);  // ends its contacts
     rec.fixtures.clear();
     rec.vertexCounts.clear();

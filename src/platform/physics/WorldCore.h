@@ -119,10 +119,19 @@ struct ContactInfo {
 };
 
 struct PairState {
-    int touching = 0;  ///< Box2D contacts (fixture pairs) of the two colliders that touch
+    int touching = 0;  ///< fixture pairs of the two colliders that touch
+    uint64_t stamp = 0;  ///< triggers: the trigger pass that last saw them overlap
     bool trigger = false;
     Ref<Collider2D> a, b;
     ContactInfo info;  ///< recorded when the pair began
+};
+
+/// Two fixtures of different bodies, one a sensor, whose broad-phase boxes overlap: what the
+/// trigger pass tests. fixtureA < fixtureB.
+struct TriggerCandidate {
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
+    auto operator<=>(const TriggerCandidate&) const = default;
 };
 
 enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
@@ -145,7 +154,11 @@ public:
     void EndContact(b2Contact* contact) override;
     /// Keeps resting contacts on their faces (KeepContactOnFace).
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    /// Box2D makes contacts only between solid fixtures whose layers meet; pairs with a trigger
+    /// are handed to WorldCore::UpdateTriggers, which tests them once per fixed step.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// Whether the layer matrix lets the two fixtures' colliders meet.
+    bool LayersMeet(const b2Fixture* a, const b2Fixture* b) const;
 
 private:
     struct WorldCore& m_core;
@@ -164,6 +177,9 @@ struct WorldCore {
     uint32_t layerMatrix[kLayerCount];
     std::map<PairKey, PairState> collisionPairs;
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
+    uint64_t triggerStamp = 0;                  ///< trigger passes run
+    std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
+    std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
     int frozenCount = 0;                        ///< bodies with constraints freeze all
     std::vector<PendingEvent> events;
     uint64_t phase = 0;
@@ -206,6 +222,20 @@ struct WorldCore {
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
     void Dispatch();
+
+    // ---- triggers (TriggerPass.cpp) -----------------------------------------------------------
+    /// After the sub-steps: the trigger pairs that began and ended in this fixed step, queued as
+    /// events (Box2D itself makes no contacts for triggers).
+    void UpdateTriggers();
+    /// Notes a pair of fixtures with a sensor that Box2D's broad phase found overlapping.
+    void OfferTriggerPair(b2Fixture* a, b2Fixture* b);
+    /// Drops the noted pairs of fixtures that are about to be destroyed.
+    void ForgetTriggerPairsOf(const b2Body* body);
+    void ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures);
+    /// Ends at once the trigger pairs of a collider whose fixtures go away.
+    void EndTriggerPairsOf(const Collider2D& c);
+    /// Ends at once the trigger pairs of every collider of a body that goes away or is disabled.
+    void EndTriggerPairsOf(const BodyRecord& body);
     /// Delivers at once the queued events of a collider that leaves the world.
     void DeliverEventsOf(const Collider2D& leaving);
 

@@ -1,5 +1,5 @@
-// WorldCore: contacts. Box2D's callbacks only record (per pair of colliders, however many
-// fixtures each has); Dispatch delivers after the step.
+// WorldCore: contacts. Box2D's callbacks only record collisions (per pair of colliders, however
+// many fixtures each has; triggers: TriggerPass.cpp); Dispatch delivers after the step.
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -19,12 +19,9 @@ void ContactRecorder::EndContact(b2Contact* contact) { m_core.OnEnd(contact); }
 void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) { KeepContactOnFace(*contact); }
 
 bool ContactRecorder::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    const Collider2D* ca = ColliderOf(a);
-    const Collider2D* cb = ColliderOf(b);
-    const ColliderRecord* ra = ca ? WorldCore::RecordOf(*ca) : nullptr;
-    const ColliderRecord* rb = cb ? WorldCore::RecordOf(*cb) : nullptr;
-    if (!ra || !rb) return false;
-    return (m_core.layerMatrix[ra->layer] & LayerBit(rb->layer)) != 0;
+    if (!a->IsSensor() && !b->IsSensor()) return LayersMeet(a, b);
+    m_core.OfferTriggerPair(a, b);
+    return false;
 }
 
 namespace {
@@ -53,27 +50,23 @@ void WorldCore::OnBegin(b2Contact* contact) {
     const Sides s = Order(contact);
     if (!s.first || !s.second || s.first == s.second) return;
     const PairKey key{s.first->InstanceId(), s.second->InstanceId()};
-    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    PairState& pair = (trigger ? triggerPairs : collisionPairs)[key];
+    PairState& pair = collisionPairs[key];
     if (pair.touching++ > 0) return;
-    pair.trigger = trigger;
     pair.a = s.first;
     pair.b = s.second;
     ContactInfo info;
-    if (!pair.trigger) {
-        b2WorldManifold wm;
-        contact->GetWorldManifold(&wm);
-        info.count = std::min(contact->GetManifold()->pointCount, 2);
-        for (int i = 0; i < info.count; ++i) info.points[i] = FromB2(wm.points[i]);
-        info.normal = FromB2(s.swapped ? -wm.normal : wm.normal);
-        const b2Vec2 at = info.count > 0 ? wm.points[0] : contact->GetFixtureA()->GetBody()->GetPosition();
-        b2Body* bodyFirst = (s.swapped ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
-        b2Body* bodySecond = (s.swapped ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
-        info.relativeVelocity =
-            FromB2(bodySecond->GetLinearVelocityFromWorldPoint(at) - bodyFirst->GetLinearVelocityFromWorldPoint(at));
-    }
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    info.count = std::min(contact->GetManifold()->pointCount, 2);
+    for (int i = 0; i < info.count; ++i) info.points[i] = FromB2(wm.points[i]);
+    info.normal = FromB2(s.swapped ? -wm.normal : wm.normal);
+    const b2Vec2 at = info.count > 0 ? wm.points[0] : contact->GetFixtureA()->GetBody()->GetPosition();
+    b2Body* bodyFirst = (s.swapped ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+    b2Body* bodySecond = (s.swapped ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+    info.relativeVelocity =
+        FromB2(bodySecond->GetLinearVelocityFromWorldPoint(at) - bodyFirst->GetLinearVelocityFromWorldPoint(at));
     pair.info = info;
-    events.push_back({key, pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, phase, eventOrder++,
+    events.push_back({key, EventKind::CollisionEnter, phase, eventOrder++,
                       s.first, s.second, BodyOf(s.first), BodyOf(s.second), info});
 }
 
@@ -81,15 +74,13 @@ void WorldCore::OnEnd(b2Contact* contact) {
     const Sides s = Order(contact);
     if (!s.first || !s.second || s.first == s.second) return;
     const PairKey key{s.first->InstanceId(), s.second->InstanceId()};
-    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    auto& pairs = trigger ? triggerPairs : collisionPairs;
-    auto it = pairs.find(key);
-    if (it == pairs.end()) return;
+    auto it = collisionPairs.find(key);
+    if (it == collisionPairs.end()) return;
     if (--it->second.touching > 0) return;
     const PairState& pair = it->second;
-    events.push_back({key, pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, phase, eventOrder++,
+    events.push_back({key, EventKind::CollisionExit, phase, eventOrder++,
                       pair.a, pair.b, BodyOf(s.first), BodyOf(s.second), pair.info});
-    pairs.erase(it);
+    collisionPairs.erase(it);
 }
 
 // ---- delivery (after the step) -------------------------------------------------------------
@@ -113,24 +104,31 @@ template <class Handler, class Fn>
 void ForEachHandler(Collider2D& self, const char* step, Fn&& fn) {
     Node* node = self.GetNode();
     if (!node || !self.IsActiveAndEnabled()) return;
-    // Chosen before the first call: a handler may add components.
-    Component* few[8];
-    std::vector<Component*> many;
+    // Chosen before the first call: a handler may add components. Each component is cast once
+    // (stay events reach every overlapping pair each step).
+    struct Chosen {
+        Component* component;
+        Handler* handler;
+    };
+    Chosen few[8];
+    std::vector<Chosen> many;
     size_t count = 0;
     for (auto& c : node->Components()) {
-        if (c->IsBeingDestroyed() || !dynamic_cast<Handler*>(c.get())) continue;
-        if (count < 8) few[count] = c.get();
-        else many.push_back(c.get());
+        if (c->IsBeingDestroyed()) continue;
+        auto* handler = dynamic_cast<Handler*>(c.get());
+        if (!handler) continue;
+        if (count < 8) few[count] = {c.get(), handler};
+        else many.push_back({c.get(), handler});
         ++count;
     }
     for (size_t i = 0; i < count; ++i) {
-        Component* c = i < 8 ? few[i] : many[i - 8];
+        const Chosen& chosen = i < 8 ? few[i] : many[i - 8];
         try {
-            fn(*dynamic_cast<Handler*>(c));
+            fn(*chosen.handler);
         } catch (const std::exception& e) {
-            Log::Exception(c->TypeName() + "." + step + ": " + e.what());
+            Log::Exception(chosen.component->TypeName() + "." + step + ": " + e.what());
         } catch (...) {
-            Log::Exception(c->TypeName() + "." + step + ": unknown exception");
+            Log::Exception(chosen.component->TypeName() + "." + step + ": unknown exception");
         }
     }
 }

@@ -2,6 +2,7 @@
 // tile-map triggers, who receives them and in which order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -160,6 +161,87 @@ TEST_F(ContactTest, TriggerStaysWhileBothBodiesSleep) {
     const int before = other.log->Count("TriggerStay");
     StepWorld(scene, 10);
     EXPECT_EQ(other.log->Count("TriggerStay"), before + 10);
+}
+
+// Triggers are tested once per fixed step, not in Box2D's sub-steps: a box resting inside a
+// sensor makes no Box2D contact with it, and hears the same events however many sub-steps run.
+TEST(TriggerPassTest, TriggerEventsComeOncePerFixedStepWhateverTheSubSteps) {
+    auto run = [](int subSteps, int& contacts) {
+        TestHarness h;
+        Scene& scene = h.GetScene();
+        PhysicsWorld& world = PhysicsWorld::Of(scene);
+        world.SetSubSteps(subSteps);
+        Node* zone = scene.CreateNode("Zone");
+        zone->SetPosition({0, 3, 0});
+        auto* box = zone->AddComponent<BoxCollider2D>();
+        box->SetSize({4, 2});
+        box->SetIsTrigger(true);
+        ContactLog* zoneLog = AddLog(zone, "zone");
+        AddBox(scene, "Ball", {0, 6}, {0.2f, 0.2f});
+        // In the zone from about the 31st step (y = 4.1) to the 46th (y = 1.9).
+        StepWorld(scene, 40);
+        contacts = world.ContactCount();
+        StepWorld(scene, 20);
+        return zoneLog->events;
+    };
+    for (int subSteps : {1, 8}) {
+        int contacts = -1;
+        const auto events = run(subSteps, contacts);
+        ASSERT_GE(events.size(), 10u) << subSteps << " sub-steps";
+        EXPECT_EQ(events.front(), "zone.TriggerEnter(Ball)");
+        EXPECT_EQ(events.back(), "zone.TriggerExit(Ball)");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "zone.TriggerStay(Ball)") + 2,
+                  static_cast<std::ptrdiff_t>(events.size()))
+            << "nothing but one stay per fixed step in between, with " << subSteps << " sub-steps";
+        EXPECT_EQ(contacts, 0) << "Box2D keeps no contact for a trigger";
+    }
+}
+
+// The pass keeps a pair only while Box2D's broad-phase boxes overlap: a box moved out of a zone
+// and back, near and far, is found again each time.
+TEST_F(ContactTest, ABoxMovedOutOfATriggerAndBackIsFoundAgain) {
+    Node* zone = scene.CreateNode("Zone");
+    zone->SetPosition({0, 0, 0});
+    auto* sensor = zone->AddComponent<BoxCollider2D>();
+    sensor->SetSize({2, 2});
+    sensor->SetIsTrigger(true);
+    ContactLog* zoneLog = AddLog(zone, "zone");
+    Dropped box = Drop(scene, "Box", {0, 0}, {0.5f, 0.5f});
+    box.body->SetGravityScale(0);
+    zoneLog->recordStays = false;
+    // Just outside, inside, far away, inside, just above, inside.
+    const Vec2 places[] = {{1.4f, 0}, {0, 0}, {20, 0}, {0.5f, 0}, {0, 1.3f}, {0, 0.2f}};
+    for (Vec2 p : places) {
+        box.body->GetNode()->SetPosition({p.x, p.y, 0});
+        StepWorld(scene, 2);
+    }
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"zone.TriggerEnter(Box)", "zone.TriggerExit(Box)",
+                                                         "zone.TriggerEnter(Box)", "zone.TriggerExit(Box)",
+                                                         "zone.TriggerEnter(Box)"}));
+}
+
+// A trigger pair whose other side stays asleep still ends when its body leaves the world.
+TEST_F(ContactTest, TurningABodysSimulationOffEndsItsTriggerPairs) {
+    AddGround(scene);
+    Node* zone = scene.CreateNode("Zone");
+    zone->SetPosition({0, 1, 0});
+    auto* sensor = zone->AddComponent<BoxCollider2D>();
+    sensor->SetSize({4, 2});
+    sensor->SetIsTrigger(true);
+    ContactLog* zoneLog = AddLog(zone, "zone");
+    Dropped box = Drop(scene, "Box", {0, 0.5f});
+    StepWorld(scene, 150);
+    ASSERT_TRUE(box.body->IsSleeping());
+    ASSERT_EQ(zoneLog->Count("TriggerEnter"), 1);
+    box.body->SetSimulated(false);
+    StepWorld(scene, 3);
+    EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
+    const int stays = zoneLog->Count("TriggerStay");
+    StepWorld(scene, 3);
+    EXPECT_EQ(zoneLog->Count("TriggerStay"), stays) << "no stays once it has ended";
+    box.body->SetSimulated(true);
+    StepWorld(scene, 3);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter"), 2) << "back in the world, back in the zone";
 }
 
 // The wall of a tile map is one trigger: a block touching several of its cells (or several of

@@ -1,0 +1,173 @@
+// WorldCore: trigger overlaps, found once per fixed step instead of in every Box2D sub-step.
+//
+// Trigger fixtures stay in Box2D's broad phase (queries still find them), but the contact filter
+// keeps Box2D from making contacts for them: a touch area overlaps its neighbours, and Box2D
+// would test those thousands of sensor contacts again in each sub-step, while the game hears
+// trigger events once per fixed step only. The filter notes each trigger pair the broad phase
+// offers (Box2D offers a pair when one of its boxes moves, only across bodies and with one body
+// dynamic); this pass keeps the pairs whose boxes still overlap, as Box2D keeps its contacts,
+// and tests them with Box2D's own overlap test at the end of the step. A pair changes only
+// while one of its bodies is awake and not static; the layer matrix decides, as for contacts.
+#include <algorithm>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WorldCore.h"
+
+namespace qv::physics_detail {
+
+namespace {
+
+bool Active(const b2Body* b) { return b->GetType() != b2_staticBody && b->IsAwake(); }
+
+const b2Body* BodyOfRecord(const Collider2D* c) {
+    const ColliderRecord* rec = c ? WorldCore::RecordOf(*c) : nullptr;
+    return rec && rec->body && !rec->fixtures.empty() ? rec->body->body : nullptr;
+}
+
+Rigidbody2D* RigidbodyOf(const Collider2D* c) {
+    const ColliderRecord* rec = c ? WorldCore::RecordOf(*c) : nullptr;
+    return rec && rec->body ? rec->body->rigidbody : nullptr;
+}
+
+/// The broad-phase proxy of a fixture's child: GetAABB hands out the first member of it.
+int32 ProxyId(const b2Fixture* f, int32 child) {
+    return reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(child))->proxyId;
+}
+
+/// Whether some child of one fixture has a broad-phase box overlapping one of the other's: the
+/// test by which Box2D keeps a contact (the boxes it offers pairs by, larger than the shapes).
+bool BoxesOverlap(const b2BroadPhase& broadPhase, const b2Fixture* a, const b2Fixture* b) {
+    for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
+        for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
+            if (broadPhase.TestOverlap(ProxyId(a, i), ProxyId(b, j))) return true;
+    return false;
+}
+
+/// Box2D's overlap test of the shapes, after the cheap test of the boxes Box2D last swept them
+/// through (they hold the shapes where they are now, skins included).
+bool ShapesOverlap(b2Fixture* a, b2Fixture* b) {
+    const b2Transform& xa = a->GetBody()->GetTransform();
+    const b2Transform& xb = b->GetBody()->GetTransform();
+    for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
+        for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
+            if (b2TestOverlap(a->GetAABB(i), b->GetAABB(j)) &&
+                b2TestOverlap(a->GetShape(), i, b->GetShape(), j, xa, xb))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void WorldCore::OfferTriggerPair(b2Fixture* a, b2Fixture* b) {
+    if (std::less<>()(b, a)) std::swap(a, b);
+    offeredTriggerPairs.push_back({a, b});
+}
+
+void WorldCore::ForgetTriggerPairsOf(const b2Body* body) {
+    auto of = [body](const TriggerCandidate& c) {
+        return c.fixtureA->GetBody() == body || c.fixtureB->GetBody() == body;
+    };
+    std::erase_if(candidates, of);
+    std::erase_if(offeredTriggerPairs, of);
+}
+
+void WorldCore::ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures) {
+    auto of = [&fixtures](const TriggerCandidate& c) {
+        return std::find(fixtures.begin(), fixtures.end(), c.fixtureA) != fixtures.end() ||
+               std::find(fixtures.begin(), fixtures.end(), c.fixtureB) != fixtures.end();
+    };
+    std::erase_if(candidates, of);
+    std::erase_if(offeredTriggerPairs, of);
+}
+
+bool ContactRecorder::LayersMeet(const b2Fixture* a, const b2Fixture* b) const {
+    const Collider2D* ca = ColliderOf(a);
+    const Collider2D* cb = ColliderOf(b);
+    const ColliderRecord* ra = ca ? WorldCore::RecordOf(*ca) : nullptr;
+    const ColliderRecord* rb = cb ? WorldCore::RecordOf(*cb) : nullptr;
+    if (!ra || !rb) return false;
+    return (m_core.layerMatrix[ra->layer] & LayerBit(rb->layer)) != 0;
+}
+
+void WorldCore::UpdateTriggers() {
+    ++triggerStamp;
+    if (!offeredTriggerPairs.empty()) {
+        const auto middle = static_cast<std::ptrdiff_t>(candidates.size());
+        candidates.insert(candidates.end(), offeredTriggerPairs.begin(), offeredTriggerPairs.end());
+        offeredTriggerPairs.clear();
+        std::sort(candidates.begin() + middle, candidates.end());
+        std::inplace_merge(candidates.begin(), candidates.begin() + middle, candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    bool anyActive = false;
+    size_t kept = 0;
+    for (const TriggerCandidate& c : candidates) {
+        const b2Body* ba = c.fixtureA->GetBody();
+        const b2Body* bb = c.fixtureB->GetBody();
+        if (!Active(ba) && !Active(bb)) {  // left alone by the step: as it was
+            candidates[kept++] = c;
+            continue;
+        }
+        anyActive = true;
+        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, c.fixtureA, c.fixtureB)) continue;  // apart
+        candidates[kept++] = c;
+        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) || !ShapesOverlap(c.fixtureA, c.fixtureB)) continue;
+        Collider2D* a = ColliderOf(c.fixtureA);
+        Collider2D* b = ColliderOf(c.fixtureB);
+        if (!a || !b || a == b) continue;
+        if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+        const PairKey key{a->InstanceId(), b->InstanceId()};
+        auto [it, added] = triggerPairs.try_emplace(key);
+        PairState& pair = it->second;
+        if (pair.stamp != triggerStamp) {
+            pair.stamp = triggerStamp;
+            pair.touching = 0;
+        }
+        ++pair.touching;
+        if (!added) continue;
+        pair.trigger = true;
+        pair.a = a;
+        pair.b = b;
+        events.push_back({key, EventKind::TriggerEnter, phase, eventOrder++, a, b, RigidbodyOf(a), RigidbodyOf(b), {}});
+    }
+    candidates.resize(kept);
+    if (!anyActive) return;  // no pair can have changed
+
+    // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        PairState& pair = it->second;
+        const b2Body* ba = BodyOfRecord(pair.a.Get());
+        const b2Body* bb = BodyOfRecord(pair.b.Get());
+        const bool held = ba && bb && !Active(ba) && !Active(bb);
+        if (pair.stamp == triggerStamp || held) {
+            ++it;
+            continue;
+        }
+        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
+                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
+        it = triggerPairs.erase(it);
+    }
+}
+
+void WorldCore::EndTriggerPairsOf(const Collider2D& c) {
+    const uint64_t id = c.InstanceId();
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->first.a != id && it->first.b != id) {
+            ++it;
+            continue;
+        }
+        const PairState& pair = it->second;
+        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
+                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
+        it = triggerPairs.erase(it);
+    }
+}
+
+void WorldCore::EndTriggerPairsOf(const BodyRecord& body) {
+    for (const ColliderRecord* c : body.colliders)
+        if (c->collider) EndTriggerPairsOf(*c->collider);
+}
+
+}  // namespace qv::physics_detail
