@@ -246,12 +246,9 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     ASSERT_TRUE(kit.StartFreeGame());
     FreePortraitController* field = kit.Field();
     const float ground = kit.GroundY();
-    MoveBlock* older = kit.TrayBlock(0);
-    kit.DragTo(older, {-1.5f, ground + 3});
-    ASSERT_TRUE(kit.Settle(older));
-    MoveBlock* newer = kit.TrayBlock(1);
-    kit.DragTo(newer, {2.0f, ground + 3});
-    ASSERT_TRUE(kit.Settle(newer));
+    MoveBlock* older = nullptr;
+    MoveBlock* newer = nullptr;
+    ASSERT_TRUE(kit.PlaceTwoApart(older, newer));
     const int reports = kit.Count(GameField::RefreshHeight);
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > reports + 1; }, 600));
     const float shown = field->Height;
@@ -302,13 +299,9 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
 TEST(FreeGameFlow, TheNewestBlockTouchingAWallIsRemovedQuietly) {
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
-    const float ground = kit.GroundY();
-    MoveBlock* older = kit.TrayBlock(0);
-    kit.DragTo(older, {-1.5f, ground + 3});
-    ASSERT_TRUE(kit.Settle(older));
-    MoveBlock* newer = kit.TrayBlock(1);
-    kit.DragTo(newer, {2.0f, ground + 3});
-    ASSERT_TRUE(kit.Settle(newer));
+    MoveBlock* older = nullptr;
+    MoveBlock* newer = nullptr;
+    ASSERT_TRUE(kit.PlaceTwoApart(older, newer));
     Node* root = newer->Root();
     root->SetPosition({5.3f, root->Position().y + 0.3f, root->Position().z});
     kit.game->Frames().StepFrames(10);

@@ -126,6 +126,18 @@ public:
             [&] { return block->State() == BlockState::Movable || block->State() == BlockState::Fixed; }, frames);
     }
 
+    /// Tray blocks 0 and 1 dropped on the ground well apart (left, then right), each settled
+    /// before the next; false when one does not settle.
+    bool PlaceTwoApart(MoveBlock*& older, MoveBlock*& newer) {
+        const float ground = GroundY();
+        older = TrayBlock(0);
+        DragTo(older, {-1.5f, ground + 3});
+        if (!Settle(older)) return false;
+        newer = TrayBlock(1);
+        DragTo(newer, {2.0f, ground + 3});
+        return Settle(newer);
+    }
+
     int Count(const std::string& name, const std::string& body = {}) const {
         int n = 0;
         for (const auto& e : log->Entries())

@@ -15,6 +15,7 @@
 #include "core/hub/Global.h"
 #include "core/hub/Singleton.h"
 #include "game/GameComponents.h"
+#include "game/SolidGround.h"
 #include "game/blocks/BlockMaker.h"
 #include "game/blocks/MoveBlock.h"
 #include "harness/LogCapture.h"
@@ -61,10 +62,7 @@ protected:
         MoveBlock::ResetShared();
         scene = &harness.GetScene();
         PhysicsWorld::Of(*scene);
-        Node* ground = scene->CreateNode("Ground");
-        ground->SetTag("Ground");
-        ground->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider2D>()->SetSize({40, 1});
+        AddSolidGround(*scene);
         surface = scene->CreateNode("Level");
         pool = scene->CreateNode("Pools");
         for (int i = 0; i < 3; ++i) {

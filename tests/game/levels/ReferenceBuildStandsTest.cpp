@@ -10,6 +10,7 @@
 #include "../blocks/BlockTestKit.h"
 #include "LevelTestKit.h"
 #include "game/GameComponents.h"
+#include "game/SolidGround.h"
 #include "game/levels/Area.h"
 #include "harness/TestHarness.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -36,10 +37,7 @@ protected:
         RegisterGameComponents();
         scene = &harness.GetScene();
         PhysicsWorld::Of(*scene);
-        Node* ground = scene->CreateNode("Ground");
-        ground->SetTag("Ground");
-        ground->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider2D>()->SetSize({40, 1});
+        AddSolidGround(*scene);
         surface = scene->CreateNode("Level");
     }
 
