@@ -1,7 +1,9 @@
 // One physics step of a pile of 300 common blocks from their templates (at the block scale of
-// a 1080 x 1920 screen) in a bin as wide as the field: the pile at rest (asleep), and the same
+// a 1080 x 1920 screen) in a bin as wide as the field: the pile left to rest, and the same
 // pile with sleeping off, every body and contact in the solver each step (the worst case).
-// Counters: awake bodies, contacts, and the sub-steps the world ran.
+// A pile this deep seldom sleeps as a whole (one creeping block keeps its island awake), so
+// the first case is mostly awake too. Counters: awake bodies, contacts, and the sub-steps the
+// last step ran (a pile this size is beyond the solver budget: one).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -105,7 +107,7 @@ void StepPile(benchmark::State& state, bool sleeping) {
     state.counters["blocks"] = static_cast<double>(pile.bodies.size());
     state.counters["awake"] = world.AwakeBodyCount();
     state.counters["contacts"] = world.ContactCount();
-    state.counters["substeps"] = world.SubSteps();
+    state.counters["substeps"] = world.LastSubSteps();
     world.SetAllowSleeping(true);
 }
 

@@ -50,6 +50,11 @@ void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations)
     m_positionIterations = std::clamp(positionIterations, 1, 50);
 }
 
+int PhysicsWorld::SubStepsFor(int touchingContacts) const {
+    if (m_solverBudget == 0 || touchingContacts <= 0) return m_subSteps;
+    return std::clamp(m_solverBudget / touchingContacts, 1, m_subSteps);
+}
+
 // ---- layers ----------------------------------------------------------------------------------
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -276,8 +281,9 @@ void PhysicsWorld::StepPhysics(float dt) {
     }
     physics_detail::WorldCore& core = *m_core;
     core.Sync();
-    const float h = dt / static_cast<float>(m_subSteps);
-    for (int i = 0; i < m_subSteps; ++i) {
+    m_lastSubSteps = SubStepsFor(physics_detail::AwakeTouchingContacts(core.world));
+    const float h = dt / static_cast<float>(m_lastSubSteps);
+    for (int i = 0; i < m_lastSubSteps; ++i) {
         ++core.phase;
         core.world.SetContinuousPhysics(core.NeedsContinuous(h));
         core.world.Step(h, m_velocityIterations, m_positionIterations);

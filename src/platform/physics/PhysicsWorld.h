@@ -8,8 +8,9 @@
 //   1. sync: colliders join their bodies, changed shapes are rebuilt, and every body whose node
 //      (or an ancestor) was moved, turned or re-parented since the last step is teleported there;
 //   2. the world is advanced in SubSteps() equal Box2D steps (components and events still see
-//      one step); Box2D's continuous collision runs only in those where a body is fast enough
-//      to pass through something unseen (WorldCore::NeedsContinuous);
+//      one step), fewer when a large heap is awake (SolverBudget); Box2D's continuous
+//      collision runs only in those where a body is fast enough to pass through something
+//      unseen (WorldCore::NeedsContinuous);
 //   3. every awake body writes its pose back into its node (world space kept).
 // Contacts are recorded inside Box2D's callbacks and delivered by DispatchPhysicsEvents (see
 // Collision2D.h). Nothing changes the Box2D world inside its step: bodies and fixtures are
@@ -48,13 +49,20 @@ public:
     /// Sub-steps per fixed step and the solver iterations of each, chosen by measuring the
     /// stacking tests (tests/platform/physics/StabilityTest.cpp) over many drop heights and
     /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
-    /// 40 mixed blocks (arches included) comes to rest and stays still. Fewer iterations let
-    /// towers resting on several pieces sway; more sub-steps cost more than they gained. Measured
-    /// again with the solver polygons inside their outlines: 6 sub-steps still pass, 5 do not,
-    /// and 6 save only a tenth of an awake pile's step, so 8 keep the margin.
+    /// 40 mixed blocks (arches included) comes to rest and stays still. 5 sub-steps, or 6
+    /// velocity iterations, leave that tower trembling; 6 sub-steps pass with no margin. 8
+    /// iterations pass the tests too, but a 60-block tower then trembles for many seconds
+    /// before it sleeps (12: a few): with 16 it sleeps soon after each landing, and a sleeping
+    /// tower is what most frames of play cost.
     static constexpr int kDefaultSubSteps = 8;
     static constexpr int kDefaultVelocityIterations = 16;
     static constexpr int kDefaultPositionIterations = 3;
+    /// The solver work one fixed step may take, in touching contacts times sub-steps. A tower a
+    /// child builds has about one contact per block (60 for 60 blocks) and keeps every
+    /// sub-step; a large heap of awake blocks (a 300-block pile has 600) runs fewer, down to
+    /// one, so that a collapse costs a bounded step instead of stalling the frame. A heap
+    /// needs no tower's precision: it only has to settle.
+    static constexpr int kDefaultSolverBudget = 1200;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -77,6 +85,13 @@ public:
     int PositionIterations() const { return m_positionIterations; }
     /// Iterations of each sub-step; clamped to 1..50.
     void SetIterations(int velocityIterations, int positionIterations);
+    /// Touching contacts times sub-steps per fixed step (see kDefaultSolverBudget); 0 turns
+    /// the limit off, a negative budget is taken as 0.
+    int SolverBudget() const { return m_solverBudget; }
+    void SetSolverBudget(int budget) { m_solverBudget = budget > 0 ? budget : 0; }
+    /// The sub-steps a fixed step runs with `touchingContacts` awake touching contacts: all of
+    /// SubSteps() within the budget, fewer (at least one) beyond it.
+    int SubStepsFor(int touchingContacts) const;
     /// Whether resting bodies fall asleep (on by default).
     bool AllowSleeping() const;
     void SetAllowSleeping(bool allow);
@@ -118,6 +133,8 @@ public:
     int ContactCount() const;  ///< Box2D contacts (touching or not)
     int AwakeBodyCount() const;
     uint64_t StepCount() const;
+    /// The sub-steps the last fixed step ran (0 before the first).
+    int LastSubSteps() const { return m_lastSubSteps; }
 
     /// The internal state, for the physics components (defined in WorldCore.h).
     physics_detail::WorldCore& Core() { return *m_core; }
@@ -127,6 +144,8 @@ private:
     int m_subSteps = kDefaultSubSteps;
     int m_velocityIterations = kDefaultVelocityIterations;
     int m_positionIterations = kDefaultPositionIterations;
+    int m_solverBudget = kDefaultSolverBudget;
+    int m_lastSubSteps = 0;
     bool m_queriesHitTriggers = true;
     bool m_reportedBadStep = false;
 };

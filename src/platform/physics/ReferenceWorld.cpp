@@ -8,13 +8,12 @@
 namespace qv {
 
 struct ReferenceWorld::Impl {
+    explicit Impl(const PhysicsWorld& source) : source(source) {}
     b2World world{b2Vec2(0, 0)};
-    int subSteps = 1;
-    int velocityIterations = 8;
-    int positionIterations = 3;
+    const PhysicsWorld& source;  ///< its settings and sub-step rule, read at each step
 };
 
-ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<Impl>()) {
+ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<Impl>(source)) {
     source.SyncTransforms();
     const b2World& from = source.Core().world;
     b2World& to = m_impl->world;
@@ -22,9 +21,6 @@ ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<I
     to.SetAllowSleeping(from.GetAllowSleeping());
     to.SetContinuousPhysics(true);  // plain Box2D: continuous collision in every sub-step
     to.SetAutoClearForces(false);
-    m_impl->subSteps = source.SubSteps();
-    m_impl->velocityIterations = source.VelocityIterations();
-    m_impl->positionIterations = source.PositionIterations();
     // Box2D keeps its lists newest first: copying oldest first gives the copy the same lists,
     // and its memory the same order.
     std::vector<const b2Body*> sources;
@@ -71,9 +67,11 @@ ReferenceWorld::ReferenceWorld(PhysicsWorld& source) : m_impl(std::make_unique<I
 ReferenceWorld::~ReferenceWorld() = default;
 
 void ReferenceWorld::Step(float dt) {
-    const float h = dt / static_cast<float>(m_impl->subSteps);
-    for (int i = 0; i < m_impl->subSteps; ++i)
-        m_impl->world.Step(h, m_impl->velocityIterations, m_impl->positionIterations);
+    const PhysicsWorld& rules = m_impl->source;
+    const int subSteps = rules.SubStepsFor(physics_detail::AwakeTouchingContacts(m_impl->world));
+    const float h = dt / static_cast<float>(subSteps);
+    for (int i = 0; i < subSteps; ++i)
+        m_impl->world.Step(h, rules.VelocityIterations(), rules.PositionIterations());
     m_impl->world.ClearForces();
 }
 

@@ -57,6 +57,8 @@ inline constexpr float kRestAngle = b2_angularSleepTolerance * kRestTime;
 
 bool Finite(Vec2 v);
 bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate
+/// Touching, enabled contacts with an awake moving body on one side: the solver's load.
+int AwakeTouchingContacts(const b2World& world);
 
 struct ColliderRecord;
 

@@ -222,6 +222,15 @@ void WorldCore::SleepRestingIslands() {
     }
 }
 
+int AwakeTouchingContacts(const b2World& world) {
+    auto moving = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+    int count = 0;
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        count += c->IsTouching() && c->IsEnabled() &&
+                 (moving(c->GetFixtureA()->GetBody()) || moving(c->GetFixtureB()->GetBody()));
+    return count;
+}
+
 bool WorldCore::NeedsContinuous(float h) const {
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;

@@ -64,6 +64,17 @@ std::vector<Piece> MixedPieces() {
             {{0.7f, 0.9f}, {}}, {{1.2f, 0.6f}, arch}, {{1.2f, 0.3f}, {}}, {{0.9f, 0.45f}, {}}};
 }
 
+/// Adds one mixed piece at `position` (a box centred there, an outline standing on it).
+Rigidbody2D* AddPiece(Scene& scene, const Piece& p, const std::string& name, Vec2 position) {
+    Node* n = scene.CreateNode(name);
+    n->SetPosition({position.x, position.y, 0});
+    if (p.outline.empty())
+        n->AddComponent<BoxCollider2D>()->SetSize(p.size);
+    else
+        n->AddComponent<PolygonCollider2D>()->SetPoints(p.outline);
+    return n->AddComponent<Rigidbody2D>();
+}
+
 /// Stacks `count` blocks centred on the ground, each placed a hair above the one below.
 std::vector<Rigidbody2D*> BuildTower(Scene& scene, int count, float& top) {
     const auto pieces = MixedPieces();
@@ -71,15 +82,8 @@ std::vector<Rigidbody2D*> BuildTower(Scene& scene, int count, float& top) {
     top = 0;
     for (int i = 0; i < count; ++i) {
         const Piece& p = pieces[i % pieces.size()];
-        Node* n = scene.CreateNode("Block" + std::to_string(i));
-        if (p.outline.empty()) {
-            n->SetPosition({0, top + 0.02f + p.size.y * 0.5f, 0});
-            n->AddComponent<BoxCollider2D>()->SetSize(p.size);
-        } else {
-            n->SetPosition({0, top + 0.02f, 0});
-            n->AddComponent<PolygonCollider2D>()->SetPoints(p.outline);
-        }
-        blocks.push_back(n->AddComponent<Rigidbody2D>());
+        const float y = top + 0.02f + (p.outline.empty() ? p.size.y * 0.5f : 0);
+        blocks.push_back(AddPiece(scene, p, "Block" + std::to_string(i), {0, y}));
         top += p.size.y + 0.02f;
     }
     return blocks;
@@ -122,6 +126,41 @@ TEST(TowerTest, APushedTowerFalls) {
     EXPECT_LT(blocks.back()->Position().y, standing * 0.5f) << "the tower did not come down";
 }
 
+// A heap far beyond any tower runs fewer sub-steps (the step's cost stays bounded), and
+// still only settles: nothing is thrown out of its bin or through the ground.
+TEST(HeapTest, ThreeHundredBlocksRunFewerSubStepsAndSettleInTheirBin) {
+    TestHarness h;
+    Scene& scene = h.GetScene();
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    AddGround(scene);
+    constexpr float kHalfWidth = 5.4f;
+    for (float side : {-1.0f, 1.0f}) {
+        Node* wall = scene.CreateNode("Wall");
+        wall->SetPosition({side * (kHalfWidth + 0.5f), 40, 0});
+        wall->AddComponent<BoxCollider2D>()->SetSize({1, 80});
+    }
+    const auto pieces = MixedPieces();
+    std::vector<Rigidbody2D*> heap;
+    int fewest = world.SubSteps();
+    for (int row = 0; row < 30; ++row) {
+        for (int i = 0; i < 10; ++i)
+            heap.push_back(AddPiece(scene, pieces[(row + i) % pieces.size()], "Piece",
+                                    {-4.5f + static_cast<float>(i), 30.0f + static_cast<float>(row % 2)}));
+        for (int f = 0; f < 30; ++f) {
+            h.StepFrames(1);
+            fewest = std::min(fewest, world.LastSubSteps());
+        }
+    }
+    h.StepFrames(15 * 60);
+    EXPECT_LT(fewest, world.SubSteps()) << "the heap ran every sub-step";
+    for (auto* b : heap) {
+        // A box's centre or an outline's foot, which may touch a wall or the ground (skin).
+        const Vec2 p = b->Position();
+        ASSERT_TRUE(std::fabs(p.x) < kHalfWidth + 0.1f && p.y > -0.1f) << "a piece left the bin at " << p.x << ", " << p.y;
+        EXPECT_LT(b->Velocity().Length(), 0.5f) << "a piece is still moving";
+    }
+}
+
 struct DropCase {
     const char* name;
     Vec2 size;       ///< of the falling block
@@ -152,7 +191,7 @@ TEST_P(TunnellingTest, FallingBlockStaysOnTop) {
     }
     Rigidbody2D* block = AddBox(scene, "Falling", {0, top + c.height}, c.size);
     block->SetBullet(c.bullet);
-    if (c.bullet) block->SetMass(0.01f);  // a chip, not a cannon ball  // a chip, not a cannon ball
+    if (c.bullet) block->SetMass(0.01f);  // a chip, not a cannon ball
     block->SetVelocity({0, -c.speed});
     h.StepFrames(4 * 60);
     EXPECT_GT(block->Position().y, top) << "it went through";
