@@ -259,7 +259,7 @@ void MoveBlock::SetState(BlockState requested) {
             EnterError();
             return;
         default:
-            Log::Error(std::string("-----------------4") + BlockStateName(state));
+            Log::Info(std::string("-----------------4") + BlockStateName(state));
             return;
     }
 }
@@ -300,7 +300,7 @@ void MoveBlock::EnterOperation() {
         if (Node* move = MoveNode()) move->SetRotation(quaternion);
         SetState(BlockState::MoveBlock);
     } else {
-        Log::Error(std::string("------------------1") + BlockStateName(state));
+        Log::Info(std::string("------------------1") + BlockStateName(state));
     }
 }
 
@@ -315,13 +315,13 @@ void MoveBlock::EnterError() {
             else SetBack();
             break;
         case BlockState::MoveProp:
-            Log::Error("---- BlockState.MoveProp");
+            Log::Info("---- BlockState.MoveProp");
             ReturnToSlot();
             break;
         case BlockState::NULL_:
             break;
         default:
-            Log::Error(std::string("------------------3") + BlockStateName(state));
+            Log::Info(std::string("------------------3") + BlockStateName(state));
             break;
     }
     if (Droping == this) Droping.Reset();

@@ -30,7 +30,7 @@ struct Request {
     BlockState from;
     BlockState request;
     BlockState expected;
-    const char* log;  ///< the error line the request writes, or "" for none
+    const char* log;  ///< the line the request logs, or "" for none (and no error)
 };
 
 void PrintTo(const Request& r, std::ostream* os) {
