@@ -70,7 +70,9 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
             m_app.Quit();
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) m_app.Quit();
+            // While a text field edits, Escape belongs to it (it gives the old text back).
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && !SDL_IsTextInputActive())
+                m_app.Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             SetPaused(true);

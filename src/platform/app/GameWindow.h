@@ -1,8 +1,8 @@
 #pragma once
 // GameWindow: the desktop window and its SDL_Renderer, as a frame service.
 //
-// In the frame's first step it polls SDL's events: closing the window or pressing Escape asks
-// the application to quit; focus changes and going to or from the background (minimising on a
+// In the frame's first step it polls SDL's events: closing the window or pressing Escape (unless
+// a text field is editing) asks the application to quit; focus changes and going to or from the background (minimising on a
 // desktop) reach the scene's components as application focus and pause. It also applies the
 // application's resolution and keep-awake settings and reports the drawable size back. In the
 // render step it clears to the sky colour; the main loop presents after the frame.
