@@ -3,7 +3,8 @@
 // four columns, so the tower reaches above the top line and the field has scrolled. Each
 // iteration steps one frame at the game's double speed: physics, the height probe, the blocks'
 // physics steps, scrolling, and (in the first benchmark) drawing at 540 x 960.
-// The tower at rest (its bodies asleep) and, as the worst case, with sleeping off.
+// The tower at rest (its bodies asleep) and, as the worst case, with sleeping off. The counter
+// settle_awake_frames tells how long the tower stayed awake after its last cube landed.
 // Targets: a whole frame under 4 ms; game logic and physics under 1 ms.
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,8 @@ bool DropCube(GameHarness& game, FreePortraitController& field, const Node& cube
                                    600);
 }
 
+int settleAwakeFrames = 0;  ///< of the 300 frames after the last cube landed
+
 /// The game at home with a returning player, free play started and the tower built; null on
 /// any failure (reported to the benchmark).
 std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
@@ -99,7 +102,14 @@ std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
             return nullptr;
         }
     }
-    game->Frames().StepFrames(300);  // the probe measures, the field scrolls, the tower rests
+    // The probe measures, the field scrolls, the tower comes to rest: how many of these frames
+    // had the tower awake is what each landing costs in play.
+    settleAwakeFrames = 0;
+    PhysicsWorld& world = PhysicsWorld::Of(game->Frames().GetScene());
+    for (int f = 0; f < 300; ++f) {
+        game->Frames().StepFrames(1);
+        settleAwakeFrames += world.AwakeBodyCount() > 2;  // more than the probe and a straggler
+    }
     return game;
 }
 
@@ -116,6 +126,7 @@ void FieldFrame(benchmark::State& state, bool render, bool awake = false) {
     state.counters["height_m"] = field->Height;
     state.counters["scroll_steps"] = field->moveIndex;
     state.counters["awake"] = PhysicsWorld::Of(game->Frames().GetScene()).AwakeBodyCount();
+    state.counters["settle_awake_frames"] = settleAwakeFrames;
 }
 
 void BM_FreeFieldFrameWithTower(benchmark::State& state) { FieldFrame(state, true); }
