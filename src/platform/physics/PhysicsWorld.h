@@ -51,9 +51,10 @@ public:
     /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
     /// 40 mixed blocks (arches included) comes to rest and stays still. 5 sub-steps, or 6
     /// velocity iterations, leave that tower trembling; 6 sub-steps pass with no margin. 8
-    /// iterations pass the tests too, but a 60-block tower then trembles for many seconds
-    /// before it sleeps (12: a few): with 16 it sleeps soon after each landing, and a sleeping
-    /// tower is what most frames of play cost.
+    /// iterations pass the tests too, but the 60-block tower of bench_field then trembles on:
+    /// with 16 it sleeps about 3 s after its last landing, with 8 or 12 (or more only in the
+    /// first sub-step) it is still awake after 5 s. Each landing wakes the whole tower, so how
+    /// soon it sleeps again weighs more in play than what an awake step costs.
     static constexpr int kDefaultSubSteps = 8;
     static constexpr int kDefaultVelocityIterations = 16;
     static constexpr int kDefaultPositionIterations = 3;
