@@ -234,18 +234,22 @@ int AwakeTouchingContacts(const b2World& world) {
 bool WorldCore::NeedsContinuous(float h) const {
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
-        if (b->IsBullet()) return true;
         // The fastest point of the body: its centre's speed plus the turn at its farthest solid
-        // corner (continuous collision passes triggers by, and touch areas reach far).
+        // corner. Continuous collision passes triggers by (and touch areas reach far), so a body
+        // of triggers only, such as the falling height probe, never needs it.
         const b2Vec2 centre = b->GetWorldCenter();
         float reach = 0;
+        bool solid = false;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             if (f->IsSensor()) continue;
+            solid = true;
             const b2AABB& box = f->GetAABB(0);
             const b2Vec2 far(std::max(std::fabs(box.lowerBound.x - centre.x), std::fabs(box.upperBound.x - centre.x)),
                              std::max(std::fabs(box.lowerBound.y - centre.y), std::fabs(box.upperBound.y - centre.y)));
             reach = std::max(reach, far.Length());
         }
+        if (!solid) continue;
+        if (b->IsBullet()) return true;
         const float speed = b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * reach;
         if (speed * h > kSafeTravel) return true;
     }
