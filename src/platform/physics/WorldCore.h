@@ -10,12 +10,15 @@
 
 #include <box2d/box2d.h>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/OverlapMemo.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/TransformWatch.h"
 #include "platform/scene/Math.h"
@@ -127,11 +130,24 @@ struct PairState {
 };
 
 /// Two fixtures of different bodies, one a sensor, whose broad-phase boxes overlap: what the
-/// trigger pass tests. fixtureA < fixtureB.
+/// trigger pass tests. fixtureA < fixtureB; the two fixtures alone make a candidate's identity.
 struct TriggerCandidate {
     b2Fixture* fixtureA = nullptr;
     b2Fixture* fixtureB = nullptr;
-    auto operator<=>(const TriggerCandidate&) const = default;
+    OverlapMemo memo;  ///< what the trigger pass last found for the two
+
+    bool operator==(const TriggerCandidate& o) const { return fixtureA == o.fixtureA && fixtureB == o.fixtureB; }
+    std::strong_ordering operator<=>(const TriggerCandidate& o) const {
+        if (const auto first = fixtureA <=> o.fixtureA; first != 0) return first;
+        return fixtureB <=> o.fixtureB;
+    }
+};
+
+/// The handler interfaces one dynamic type of component implements (the answer is the type's).
+struct HandlerKinds {
+    const std::type_info* type = nullptr;
+    bool trigger = false;    ///< ITriggerHandler2D
+    bool collision = false;  ///< ICollisionHandler2D
 };
 
 enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
@@ -180,8 +196,10 @@ struct WorldCore {
     uint64_t triggerStamp = 0;                  ///< trigger passes run
     std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
     std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
+    uint64_t shapeEpoch = 0;                    ///< fixture shapes changed in place (OverlapMemo)
     int frozenCount = 0;                        ///< bodies with constraints freeze all
     std::vector<PendingEvent> events;
+    std::vector<HandlerKinds> handlerKinds;     ///< of the types met on colliders' nodes (Dispatch)
     uint64_t phase = 0;
     uint64_t eventOrder = 0;
     uint64_t steps = 0;
