@@ -39,7 +39,8 @@ float SeparationAlongFaces(const WorldPolygon& a, const WorldPolygon& b) {
     float best = -FLT_MAX;
     for (int32 i = 0; i < a.count; ++i) {
         float nearest = FLT_MAX;
-        for (int32 j = 0; j < b.count; ++j) nearest = std::min(nearest, b2Dot(a.normals[i], b.vertices[j] - a.vertices[i]));
+        for (int32 j = 0; j < b.count; ++j)
+            nearest = std::min(nearest, b2Dot(a.normals[i], b.vertices[j] - a.vertices[i]));
         best = std::max(best, nearest);
     }
     return best;
@@ -130,7 +131,8 @@ void OverlapMemo::Remember(const b2Fixture& a, const b2Fixture& b, bool overlapp
     const WorldPolygon wa(pa, m_poseA);
     const WorldPolygon wb(pb, m_poseB);
     if (!overlapping) {
-        const float gap = std::max(SeparationAlongFaces(wa, wb), SeparationAlongFaces(wb, wa)) - pa.m_radius - pb.m_radius;
+        const float gap =
+            std::max(SeparationAlongFaces(wa, wb), SeparationAlongFaces(wb, wa)) - pa.m_radius - pb.m_radius;
         m_slack = gap - 10.0f * b2_epsilon - kMemoMargin;  // Box2D calls shapes closer than 10 epsilon overlapping
         return;
     }

@@ -111,9 +111,12 @@ void WorldCore::UpdateTriggers() {
             continue;
         }
         anyActive = true;
-        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, each.fixtureA, each.fixtureB)) continue;  // apart
+        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, each.fixtureA, each.fixtureB))
+            continue;  // apart
         TriggerCandidate& c = keep(each);
-        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) || !c.memo.ShapesOverlap(*c.fixtureA, *c.fixtureB, shapeEpoch)) continue;
+        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) ||
+            !c.memo.ShapesOverlap(*c.fixtureA, *c.fixtureB, shapeEpoch))
+            continue;
         Collider2D* a = ColliderOf(c.fixtureA);
         Collider2D* b = ColliderOf(c.fixtureB);
         if (!a || !b || a == b) continue;
