@@ -98,6 +98,7 @@ void WorldCore::UpdateTriggers() {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     bool anyActive = false;
     size_t kept = 0;
+    size_t seen = 0;  // pairs found overlapping
     auto keep = [&](TriggerCandidate& c) -> TriggerCandidate& {  // compacts in place, memo and all
         TriggerCandidate& slot = candidates[kept++];
         if (&slot != &c) slot = c;
@@ -117,51 +118,63 @@ void WorldCore::UpdateTriggers() {
         if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) ||
             !c.memo.ShapesOverlap(*c.fixtureA, *c.fixtureB, shapeEpoch))
             continue;
-        Collider2D* a = ColliderOf(c.fixtureA);
-        Collider2D* b = ColliderOf(c.fixtureB);
-        if (!a || !b || a == b) continue;
-        if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
-        const PairKey key{a->InstanceId(), b->InstanceId()};
-        auto [it, added] = triggerPairs.try_emplace(key);
-        PairState& pair = it->second;
-        if (pair.stamp != triggerStamp) {
-            pair.stamp = triggerStamp;
-            pair.touching = 0;
+        PairState* pair = PairOf(c);
+        if (!pair) continue;
+        if (pair->stamp != triggerStamp) {
+            pair->stamp = triggerStamp;
+            pair->touching = 0;
+            ++seen;
         }
-        ++pair.touching;
-        if (!added) continue;
+        ++pair->touching;
+    }
+    candidates.resize(kept);
+    if (!anyActive) return;                   // no pair can have changed
+    if (seen == triggerPairs.size()) return;  // every pair still overlaps
+
+    // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->second.stamp == triggerStamp || Held(it->second))
+            ++it;
+        else
+            it = EndTriggerPair(it);
+    }
+}
+
+PairState* WorldCore::PairOf(TriggerCandidate& c) {
+    if (c.pair && c.pairErasures == triggerPairErasures) return c.pair;  // no pair was freed since
+    Collider2D* a = ColliderOf(c.fixtureA);
+    Collider2D* b = ColliderOf(c.fixtureB);
+    if (!a || !b || a == b) return nullptr;
+    if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+    const PairKey key{a->InstanceId(), b->InstanceId()};
+    auto [it, added] = triggerPairs.try_emplace(key);
+    PairState& pair = it->second;
+    if (added) {
         pair.trigger = true;
         pair.a = a;
         pair.b = b;
         events.push_back({key, EventKind::TriggerEnter, phase, eventOrder++, a, b, RigidbodyOf(a), RigidbodyOf(b), {}});
     }
-    candidates.resize(kept);
-    if (!anyActive) return;  // no pair can have changed
+    c.pair = &pair;
+    c.pairErasures = triggerPairErasures;
+    return &pair;
+}
 
-    // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        PairState& pair = it->second;
-        if (pair.stamp == triggerStamp || Held(pair)) {
-            ++it;
-            continue;
-        }
-        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
-                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
-        it = triggerPairs.erase(it);
-    }
+std::map<PairKey, PairState>::iterator WorldCore::EndTriggerPair(std::map<PairKey, PairState>::iterator it) {
+    const PairState& pair = it->second;
+    events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
+                      RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
+    ++triggerPairErasures;
+    return triggerPairs.erase(it);
 }
 
 void WorldCore::EndTriggerPairsOf(const Collider2D& c) {
     const uint64_t id = c.InstanceId();
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->first.a != id && it->first.b != id) {
+        if (it->first.a == id || it->first.b == id)
+            it = EndTriggerPair(it);
+        else
             ++it;
-            continue;
-        }
-        const PairState& pair = it->second;
-        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
-                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
-        it = triggerPairs.erase(it);
     }
 }
 

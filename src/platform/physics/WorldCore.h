@@ -135,6 +135,10 @@ struct TriggerCandidate {
     b2Fixture* fixtureA = nullptr;
     b2Fixture* fixtureB = nullptr;
     OverlapMemo memo;  ///< what the trigger pass last found for the two
+    /// The two colliders' pair, found when the fixtures last overlapped; good while no trigger
+    /// pair has been freed since (WorldCore::triggerPairErasures).
+    PairState* pair = nullptr;
+    uint64_t pairErasures = 0;
 
     bool operator==(const TriggerCandidate& o) const { return fixtureA == o.fixtureA && fixtureB == o.fixtureB; }
     std::strong_ordering operator<=>(const TriggerCandidate& o) const {
@@ -194,6 +198,7 @@ struct WorldCore {
     std::map<PairKey, PairState> collisionPairs;
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
     uint64_t triggerStamp = 0;                  ///< trigger passes run
+    uint64_t triggerPairErasures = 0;           ///< trigger pairs freed (TriggerCandidate::pair)
     std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
     std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
     uint64_t shapeEpoch = 0;                    ///< fixture shapes changed in place (OverlapMemo)
@@ -250,6 +255,11 @@ struct WorldCore {
     /// Drops the noted pairs of fixtures that are about to be destroyed.
     void ForgetTriggerPairsOf(const b2Body* body);
     void ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures);
+    /// The pair of the candidate's colliders, begun (its enter queued) if new; null when the two
+    /// fixtures are not of two colliders.
+    PairState* PairOf(TriggerCandidate& c);
+    /// Queues a trigger pair's exit and frees it.
+    std::map<PairKey, PairState>::iterator EndTriggerPair(std::map<PairKey, PairState>::iterator it);
     /// Ends at once the trigger pairs of a collider whose fixtures go away.
     void EndTriggerPairsOf(const Collider2D& c);
     /// Ends at once the trigger pairs of every collider of a body that goes away or is disabled.
