@@ -150,6 +150,7 @@ PairState* WorldCore::PairOf(TriggerCandidate& c) {
     auto [it, added] = triggerPairs.try_emplace(key);
     PairState& pair = it->second;
     if (added) {
+        triggerOrderStale = true;
         pair.trigger = true;
         pair.a = a;
         pair.b = b;
@@ -165,6 +166,7 @@ std::map<PairKey, PairState>::iterator WorldCore::EndTriggerPair(std::map<PairKe
     events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
                       RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
     ++triggerPairErasures;
+    triggerOrderStale = true;
     return triggerPairs.erase(it);
 }
 

@@ -199,6 +199,9 @@ struct WorldCore {
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
     uint64_t triggerStamp = 0;                  ///< trigger passes run
     uint64_t triggerPairErasures = 0;           ///< trigger pairs freed (TriggerCandidate::pair)
+    /// triggerPairs in their order, for the stays of each dispatch; rebuilt after pairs come or go.
+    std::vector<std::pair<PairKey, PairState*>> triggerOrder;
+    bool triggerOrderStale = false;
     std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
     std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
     uint64_t shapeEpoch = 0;                    ///< fixture shapes changed in place (OverlapMemo)

@@ -259,9 +259,16 @@ void WorldCore::Dispatch() {
         Deliver(handlerKinds, batch[i]);
     }
     // Stay for every trigger pair still overlapping; handlers may end pairs, so take a copy.
+    if (triggerOrderStale) {
+        triggerOrder.clear();
+        for (auto& [key, pair] : triggerPairs) triggerOrder.emplace_back(key, &pair);
+        triggerOrderStale = false;
+    }
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;
-    for (auto& [key, pair] : triggerPairs)
-        if (pair.touching > 0 && !enteredNow.count(key)) staying.emplace_back(pair.a, pair.b);
+    staying.reserve(triggerOrder.size());
+    for (const auto& [key, pair] : triggerOrder)
+        if (pair->touching > 0 && (enteredNow.empty() || !enteredNow.count(key)))
+            staying.emplace_back(pair->a, pair->b);
     for (auto& [a, b] : staying) DeliverTrigger(handlerKinds, a.Get(), b.Get(), TriggerStep::Stay, "OnTriggerStay2D");
 }
 
