@@ -130,10 +130,12 @@ void OverlapMemo::Remember(const b2Fixture& a, const b2Fixture& b, bool overlapp
     m_slack = -1;
     const WorldPolygon wa(pa, m_poseA);
     const WorldPolygon wb(pb, m_poseB);
+    const float scale = std::max(m_poseA.p.Length() + m_reachA, m_poseB.p.Length() + m_reachB);
+    const float margin = kMemoMargin + kMemoRoundingPerUnit * scale;
     if (!overlapping) {
         const float gap =
             std::max(SeparationAlongFaces(wa, wb), SeparationAlongFaces(wb, wa)) - pa.m_radius - pb.m_radius;
-        m_slack = gap - 10.0f * b2_epsilon - kMemoMargin;  // Box2D calls shapes closer than 10 epsilon overlapping
+        m_slack = gap - 10.0f * b2_epsilon - margin;  // Box2D calls shapes closer than 10 epsilon overlapping
         return;
     }
     b2Vec2 q;
@@ -141,7 +143,7 @@ void OverlapMemo::Remember(const b2Fixture& a, const b2Fixture& b, bool overlapp
     const float depthA = wa.Depth(q);
     const float depthB = wb.Depth(q);
     if (!(depthA >= 0) || !(depthB >= 0)) return;
-    m_slack = depthA + pa.m_radius + depthB + pb.m_radius - kMemoMargin;
+    m_slack = depthA + pa.m_radius + depthB + pb.m_radius - margin;
 }
 
 }  // namespace qv::physics_detail

@@ -11,8 +11,8 @@
 //   Overlapping: a point q inside both polygons, a disc of radius ρA around it inside A (skin
 //   included) and one of ρB inside B. Each disc goes with its body; while the two motions add
 //   up to less than ρA + ρB the moved discs still meet, so the shapes still overlap.
-// Each bound keeps kMemoMargin in hand for the rounding in Box2D's own test. Only single
-// polygons are remembered; other shapes are tested every time.
+// Each bound keeps a margin in hand for the rounding in Box2D's own test. Only single polygons
+// are remembered; other shapes are tested every time.
 // Internal to src/platform/physics (it includes Box2D).
 
 #include <box2d/box2d.h>
@@ -21,9 +21,11 @@
 
 namespace qv::physics_detail {
 
-/// What each bound keeps in hand: far below any motion that matters, far above float rounding
-/// at the largest coordinates the world accepts.
+/// What each bound keeps in hand for the rounding in Box2D's test: far below any motion that
+/// matters, far above float rounding near the origin. Farther out the rounding grows with the
+/// coordinates, and so does the margin (kMemoRoundingPerUnit).
 inline constexpr float kMemoMargin = 0.1f * b2_linearSlop;
+inline constexpr float kMemoRoundingPerUnit = 64 * b2_epsilon;
 
 class OverlapMemo {
 public:

@@ -22,13 +22,15 @@ struct NearMiss {
     Vec2 size;                  ///< of the moving box
     std::vector<Pose> through;  ///< glided through in order, `stepsPerLeg` fixed steps from each to the next
     int stepsPerLeg;
+    Vec2 zoneAt{0, 0};          ///< where the zone is; the poses are relative to it
 };
 
 std::ostream& operator<<(std::ostream& os, const NearMiss& c) { return os << c.name; }
 
-/// A static 2 x 2 trigger zone at the origin, with a log.
-ContactLog* AddZone(Scene& scene) {
+/// A static 2 x 2 trigger zone, with a log.
+ContactLog* AddZone(Scene& scene, Vec2 at) {
     Node* zone = scene.CreateNode("Zone");
+    zone->SetPosition({at.x, at.y, 0});
     auto* box = zone->AddComponent<BoxCollider2D>();
     box->SetSize({2, 2});
     box->SetIsTrigger(true);
@@ -49,11 +51,11 @@ bool Inside(const ContactLog& log) { return log.Count("TriggerEnter") > log.Coun
 
 /// Whether a box put down at `pose` next to a zone it has never met overlaps it after one step:
 /// the pass has nothing to remember there, so it runs Box2D's test.
-bool FreshLook(Vec2 size, Pose pose) {
+bool FreshLook(const NearMiss& c, Pose pose) {
     TestHarness h;
     Scene& scene = h.GetScene();
-    ContactLog* zone = AddZone(scene);
-    AddMover(scene, size, pose);
+    ContactLog* zone = AddZone(scene, c.zoneAt);
+    AddMover(scene, c.size, pose);
     StepWorld(scene, 1);
     return Inside(*zone);
 }
@@ -66,8 +68,8 @@ TEST_P(TriggerNearMissTest, EachSmallMoveSeesWhatAFreshLookSees) {
     TestHarness h;
     Scene& scene = h.GetScene();
     PhysicsWorld::Of(scene).SetAllowSleeping(false);
-    ContactLog* zone = AddZone(scene);
-    Rigidbody2D* box = AddMover(scene, c.size, c.through.front());
+    ContactLog* zone = AddZone(scene, c.zoneAt);
+    Rigidbody2D* box = AddMover(scene, c.size, {c.zoneAt + c.through.front().position, c.through.front().degrees});
     StepWorld(scene, 1, kStep);
     bool wasInside = Inside(*zone);
     int changes = 0;
@@ -80,7 +82,7 @@ TEST_P(TriggerNearMissTest, EachSmallMoveSeesWhatAFreshLookSees) {
             StepWorld(scene, 1, kStep);
             const Pose pose{box->Position(), box->Rotation()};
             const bool inside = Inside(*zone);
-            ASSERT_EQ(inside, FreshLook(c.size, pose))
+            ASSERT_EQ(inside, FreshLook(c, pose))
                 << "leg " << leg << ", step " << i << ": at (" << pose.position.x << ", " << pose.position.y
                 << ") turned " << pose.degrees << " degrees";
             changes += inside != wasInside;
@@ -90,8 +92,9 @@ TEST_P(TriggerNearMissTest, EachSmallMoveSeesWhatAFreshLookSees) {
     EXPECT_GE(changes, 2) << "the moves cross the zone's edge both ways";
 }
 
-// The zone spans -1..1 on both axes. A 0.5 box touches its right edge at x = 1.25; a 4 x 0.1
-// plank centred 1.6 above the zone's middle reaches a top corner when turned about 28 degrees.
+// The zone spans -1..1 on both axes around its centre. A 0.5 box touches its right edge at
+// x = 1.25; a 4 x 0.1 plank centred 1.6 above the zone's middle reaches a top corner when turned
+// about 28 degrees. Far out, float rounding is coarser.
 INSTANTIATE_TEST_SUITE_P(
     Moves, TriggerNearMissTest,
     ::testing::Values(
@@ -100,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{1.23f, 0.3f}}, {{1.28f, 0.3f}}, {{1.23f, 0.3f}}}, 50},
         NearMiss{"CreepsAtACornerWhileTurning", {0.5f, 0.5f},
                  {{{1.4f, 1.4f}, 0}, {{1.15f, 1.15f}, 20}, {{1.4f, 1.4f}, 0}}, 80},
-        NearMiss{"SwingsAnArmAcrossACorner", {4, 0.1f}, {{{0, 1.6f}, 24}, {{0, 1.6f}, 32}, {{0, 1.6f}, 24}}, 80}),
+        NearMiss{"SwingsAnArmAcrossACorner", {4, 0.1f}, {{{0, 1.6f}, 24}, {{0, 1.6f}, 32}, {{0, 1.6f}, 24}}, 80},
+        NearMiss{"SwingsAnArmFarFromTheOrigin", {4, 0.1f}, {{{0, 1.6f}, 24}, {{0, 1.6f}, 32}, {{0, 1.6f}, 24}}, 80,
+                 {3000, -2000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
