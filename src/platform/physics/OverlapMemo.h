@@ -5,7 +5,8 @@
 // Box2D's overlap test (GJK) with each of its neighbours in every step.
 //
 // A point of a body's shape at distance r from the body's origin moves at most
-// |Δposition| + |Δangle|·r when the body moves (the chord of a turn is shorter than its arc).
+// |Δposition| + r·|R' − R| when the body moves, |R' − R| being the chord between the two
+// rotations on the unit circle (less than the angle turned).
 //   Apart: the gap between the two shapes shrinks by at most the two bodies' motions. The gap
 //   is measured along the polygons' face normals: a separating axis shows no more than the gap.
 //   Overlapping: a point q inside both polygons, a disc of radius ρA around it inside A (skin
