@@ -6,7 +6,8 @@
 // trigger events once per fixed step only. The filter notes each trigger pair the broad phase
 // offers (Box2D offers a pair when one of its boxes moves, only across bodies and with one body
 // dynamic); this pass keeps the pairs whose boxes still overlap, as Box2D keeps its contacts,
-// and tests them with Box2D's own overlap test at the end of the step. A pair changes only
+// and tests them with Box2D's own overlap test at the end of the step, unless their bodies have
+// moved too little since the last test to change its answer (OverlapMemo.h). A pair changes only
 // while one of its bodies is awake and not static; the layer matrix decides, as for contacts.
 #include <algorithm>
 
@@ -23,6 +24,13 @@ bool Active(const b2Body* b) { return b->GetType() != b2_staticBody && b->IsAwak
 const b2Body* BodyOfRecord(const Collider2D* c) {
     const ColliderRecord* rec = c ? WorldCore::RecordOf(*c) : nullptr;
     return rec && rec->body && !rec->fixtures.empty() ? rec->body->body : nullptr;
+}
+
+/// Whether both bodies of a pair were left alone by the step (so it stands as it was).
+bool Held(const PairState& pair) {
+    const b2Body* ba = BodyOfRecord(pair.a.Get());
+    const b2Body* bb = BodyOfRecord(pair.b.Get());
+    return ba && bb && !Active(ba) && !Active(bb);
 }
 
 Rigidbody2D* RigidbodyOf(const Collider2D* c) {
@@ -44,24 +52,11 @@ bool BoxesOverlap(const b2BroadPhase& broadPhase, const b2Fixture* a, const b2Fi
     return false;
 }
 
-/// Box2D's overlap test of the shapes, after the cheap test of the boxes Box2D last swept them
-/// through (they hold the shapes where they are now, skins included).
-bool ShapesOverlap(b2Fixture* a, b2Fixture* b) {
-    const b2Transform& xa = a->GetBody()->GetTransform();
-    const b2Transform& xb = b->GetBody()->GetTransform();
-    for (int32 i = 0; i < a->GetShape()->GetChildCount(); ++i)
-        for (int32 j = 0; j < b->GetShape()->GetChildCount(); ++j)
-            if (b2TestOverlap(a->GetAABB(i), b->GetAABB(j)) &&
-                b2TestOverlap(a->GetShape(), i, b->GetShape(), j, xa, xb))
-                return true;
-    return false;
-}
-
 }  // namespace
 
 void WorldCore::OfferTriggerPair(b2Fixture* a, b2Fixture* b) {
     if (std::less<>()(b, a)) std::swap(a, b);
-    offeredTriggerPairs.push_back({a, b});
+    offeredTriggerPairs.push_back({a, b, {}});
 }
 
 void WorldCore::ForgetTriggerPairsOf(const b2Body* body) {
@@ -103,65 +98,85 @@ void WorldCore::UpdateTriggers() {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     bool anyActive = false;
     size_t kept = 0;
-    for (const TriggerCandidate& c : candidates) {
-        const b2Body* ba = c.fixtureA->GetBody();
-        const b2Body* bb = c.fixtureB->GetBody();
+    size_t seen = 0;  // pairs found overlapping
+    auto keep = [&](TriggerCandidate& c) -> TriggerCandidate& {  // compacts in place, memo and all
+        TriggerCandidate& slot = candidates[kept++];
+        if (&slot != &c) slot = c;
+        return slot;
+    };
+    for (TriggerCandidate& each : candidates) {
+        const b2Body* ba = each.fixtureA->GetBody();
+        const b2Body* bb = each.fixtureB->GetBody();
         if (!Active(ba) && !Active(bb)) {  // left alone by the step: as it was
-            candidates[kept++] = c;
+            keep(each);
             continue;
         }
         anyActive = true;
-        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, c.fixtureA, c.fixtureB)) continue;  // apart
-        candidates[kept++] = c;
-        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) || !ShapesOverlap(c.fixtureA, c.fixtureB)) continue;
-        Collider2D* a = ColliderOf(c.fixtureA);
-        Collider2D* b = ColliderOf(c.fixtureB);
-        if (!a || !b || a == b) continue;
-        if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
-        const PairKey key{a->InstanceId(), b->InstanceId()};
-        auto [it, added] = triggerPairs.try_emplace(key);
-        PairState& pair = it->second;
-        if (pair.stamp != triggerStamp) {
-            pair.stamp = triggerStamp;
-            pair.touching = 0;
+        if (!ba->IsEnabled() || !bb->IsEnabled() || !BoxesOverlap(broadPhase, each.fixtureA, each.fixtureB))
+            continue;  // apart
+        TriggerCandidate& c = keep(each);
+        if (!recorder.LayersMeet(c.fixtureA, c.fixtureB) ||
+            !c.memo.ShapesOverlap(*c.fixtureA, *c.fixtureB, shapeEpoch))
+            continue;
+        PairState* pair = PairOf(c);
+        if (!pair) continue;
+        if (pair->stamp != triggerStamp) {
+            pair->stamp = triggerStamp;
+            pair->touching = 0;
+            ++seen;
         }
-        ++pair.touching;
-        if (!added) continue;
+        ++pair->touching;
+    }
+    candidates.resize(kept);
+    if (!anyActive) return;                   // no pair can have changed
+    if (seen == triggerPairs.size()) return;  // every pair still overlaps
+
+    // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->second.stamp == triggerStamp || Held(it->second))
+            ++it;
+        else
+            it = EndTriggerPair(it);
+    }
+}
+
+PairState* WorldCore::PairOf(TriggerCandidate& c) {
+    if (c.pair && c.pairErasures == triggerPairErasures) return c.pair;  // no pair was freed since
+    Collider2D* a = ColliderOf(c.fixtureA);
+    Collider2D* b = ColliderOf(c.fixtureB);
+    if (!a || !b || a == b) return nullptr;
+    if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+    const PairKey key{a->InstanceId(), b->InstanceId()};
+    auto [it, added] = triggerPairs.try_emplace(key);
+    PairState& pair = it->second;
+    if (added) {
+        triggerOrderStale = true;
         pair.trigger = true;
         pair.a = a;
         pair.b = b;
         events.push_back({key, EventKind::TriggerEnter, phase, eventOrder++, a, b, RigidbodyOf(a), RigidbodyOf(b), {}});
     }
-    candidates.resize(kept);
-    if (!anyActive) return;  // no pair can have changed
+    c.pair = &pair;
+    c.pairErasures = triggerPairErasures;
+    return &pair;
+}
 
-    // Pairs not seen overlapping end, unless both of their bodies were left alone by the step.
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        PairState& pair = it->second;
-        const b2Body* ba = BodyOfRecord(pair.a.Get());
-        const b2Body* bb = BodyOfRecord(pair.b.Get());
-        const bool held = ba && bb && !Active(ba) && !Active(bb);
-        if (pair.stamp == triggerStamp || held) {
-            ++it;
-            continue;
-        }
-        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
-                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
-        it = triggerPairs.erase(it);
-    }
+std::map<PairKey, PairState>::iterator WorldCore::EndTriggerPair(std::map<PairKey, PairState>::iterator it) {
+    const PairState& pair = it->second;
+    events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
+                      RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
+    ++triggerPairErasures;
+    triggerOrderStale = true;
+    return triggerPairs.erase(it);
 }
 
 void WorldCore::EndTriggerPairsOf(const Collider2D& c) {
     const uint64_t id = c.InstanceId();
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->first.a != id && it->first.b != id) {
+        if (it->first.a == id || it->first.b == id)
+            it = EndTriggerPair(it);
+        else
             ++it;
-            continue;
-        }
-        const PairState& pair = it->second;
-        events.push_back({it->first, EventKind::TriggerExit, phase, eventOrder++, pair.a, pair.b,
-                          RigidbodyOf(pair.a.Get()), RigidbodyOf(pair.b.Get()), pair.info});
-        it = triggerPairs.erase(it);
     }
 }
 

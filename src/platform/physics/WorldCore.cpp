@@ -455,7 +455,9 @@ void WorldCore::BuildShape(ColliderRecord& rec, bool allowInPlace) {
         inPlace = rec.vertexCounts[i] == static_cast<int>(cores[i].size());
     rec.densityScales = densityScales;
     if (inPlace) {
-        // Same vertex counts: the contacts (and their cached vertex indices) stay valid.
+        // Same vertex counts: the contacts (and their cached vertex indices) stay valid. What the
+        // trigger pass remembers of the old shapes does not.
+        ++shapeEpoch;
         for (size_t i = 0; i < cores.size(); ++i) {
             auto* shape = static_cast<b2PolygonShape*>(rec.fixtures[i]->GetShape());
             shape->Set(cores[i].data(), static_cast<int32>(cores[i].size()));

@@ -10,12 +10,15 @@
 
 #include <box2d/box2d.h>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/OverlapMemo.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/TransformWatch.h"
 #include "platform/scene/Math.h"
@@ -129,11 +132,28 @@ struct PairState {
 };
 
 /// Two fixtures of different bodies, one a sensor, whose broad-phase boxes overlap: what the
-/// trigger pass tests. fixtureA < fixtureB.
+/// trigger pass tests. fixtureA < fixtureB; the two fixtures alone make a candidate's identity.
 struct TriggerCandidate {
     b2Fixture* fixtureA = nullptr;
     b2Fixture* fixtureB = nullptr;
-    auto operator<=>(const TriggerCandidate&) const = default;
+    OverlapMemo memo;  ///< what the trigger pass last found for the two
+    /// The two colliders' pair, found when the fixtures last overlapped; good while no trigger
+    /// pair has been freed since (WorldCore::triggerPairErasures).
+    PairState* pair = nullptr;
+    uint64_t pairErasures = 0;
+
+    bool operator==(const TriggerCandidate& o) const { return fixtureA == o.fixtureA && fixtureB == o.fixtureB; }
+    std::strong_ordering operator<=>(const TriggerCandidate& o) const {
+        if (const auto first = fixtureA <=> o.fixtureA; first != 0) return first;
+        return fixtureB <=> o.fixtureB;
+    }
+};
+
+/// The handler interfaces one dynamic type of component implements (the answer is the type's).
+struct HandlerKinds {
+    const std::type_info* type = nullptr;
+    bool trigger = false;    ///< ITriggerHandler2D
+    bool collision = false;  ///< ICollisionHandler2D
 };
 
 enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
@@ -180,10 +200,16 @@ struct WorldCore {
     std::map<PairKey, PairState> collisionPairs;
     std::map<PairKey, PairState> triggerPairs;  ///< kept apart: the stays walk only these
     uint64_t triggerStamp = 0;                  ///< trigger passes run
+    uint64_t triggerPairErasures = 0;           ///< trigger pairs freed (TriggerCandidate::pair)
+    /// triggerPairs in their order, for the stays of each dispatch; rebuilt after pairs come or go.
+    std::vector<std::pair<PairKey, PairState*>> triggerOrder;
+    bool triggerOrderStale = false;
     std::vector<TriggerCandidate> candidates;   ///< sorted; kept while their boxes overlap
     std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
+    uint64_t shapeEpoch = 0;                    ///< fixture shapes changed in place (OverlapMemo)
     int frozenCount = 0;                        ///< bodies with constraints freeze all
     std::vector<PendingEvent> events;
+    std::vector<HandlerKinds> handlerKinds;     ///< of the types met on colliders' nodes (Dispatch)
     uint64_t phase = 0;
     uint64_t eventOrder = 0;
     uint64_t steps = 0;
@@ -234,6 +260,11 @@ struct WorldCore {
     /// Drops the noted pairs of fixtures that are about to be destroyed.
     void ForgetTriggerPairsOf(const b2Body* body);
     void ForgetTriggerPairsOf(const std::vector<b2Fixture*>& fixtures);
+    /// The pair of the candidate's colliders, begun (its enter queued) if new; null when the two
+    /// fixtures are not of two colliders.
+    PairState* PairOf(TriggerCandidate& c);
+    /// Queues a trigger pair's exit and frees it.
+    std::map<PairKey, PairState>::iterator EndTriggerPair(std::map<PairKey, PairState>::iterator it);
     /// Ends at once the trigger pairs of a collider whose fixtures go away.
     void EndTriggerPairsOf(const Collider2D& c);
     /// Ends at once the trigger pairs of every collider of a body that goes away or is disabled.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -98,10 +100,26 @@ const char* StepName(EventKind kind, bool stay) {
     return "?";
 }
 
+/// Whether a component implements `Handler`: dynamic_cast asks once per dynamic type. Stays
+/// reach every overlapping pair each step, and most components on a collider's node handle
+/// nothing: their failed casts would walk the type's bases every time. A world meets few types.
+template <class Handler>
+bool Implements(std::vector<HandlerKinds>& known, Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = std::find_if(known.begin(), known.end(), [type](const HandlerKinds& k) { return k.type == type; });
+    if (it == known.end())
+        it = known.insert(known.end(), {type, dynamic_cast<ITriggerHandler2D*>(&c) != nullptr,
+                                        dynamic_cast<ICollisionHandler2D*>(&c) != nullptr});
+    if constexpr (std::is_same_v<Handler, ITriggerHandler2D>)
+        return it->trigger;
+    else
+        return it->collision;
+}
+
 /// Calls `fn` for every component on the collider's node that implements `Handler`, logging
 /// (not passing on) what a handler throws.
 template <class Handler, class Fn>
-void ForEachHandler(Collider2D& self, const char* step, Fn&& fn) {
+void ForEachHandler(std::vector<HandlerKinds>& known, Collider2D& self, const char* step, Fn&& fn) {
     Node* node = self.GetNode();
     if (!node || !self.IsActiveAndEnabled()) return;
     // Chosen before the first call: a handler may add components. Each component is cast once
@@ -114,7 +132,7 @@ void ForEachHandler(Collider2D& self, const char* step, Fn&& fn) {
     std::vector<Chosen> many;
     size_t count = 0;
     for (auto& c : node->Components()) {
-        if (c->IsBeingDestroyed()) continue;
+        if (c->IsBeingDestroyed() || !Implements<Handler>(known, *c)) continue;
         auto* handler = dynamic_cast<Handler*>(c.get());
         if (!handler) continue;
         if (count < 8) few[count] = {c.get(), handler};
@@ -133,7 +151,7 @@ void ForEachHandler(Collider2D& self, const char* step, Fn&& fn) {
     }
 }
 
-void DeliverCollision(const PendingEvent& ev, bool enter) {
+void DeliverCollision(std::vector<HandlerKinds>& known, const PendingEvent& ev, bool enter) {
     Collider2D* a = ev.a.Get();
     Collider2D* b = ev.b.Get();
     if (!a || !b) return;
@@ -151,7 +169,7 @@ void DeliverCollision(const PendingEvent& ev, bool enter) {
         // The recorded normal points from a to b: towards b, i.e. from a (the other) to b.
         col.normal = side == 0 ? ev.info.normal * -1.0f : ev.info.normal;
         col.relativeVelocity = side == 0 ? ev.info.relativeVelocity : ev.info.relativeVelocity * -1.0f;
-        ForEachHandler<ICollisionHandler2D>(*col.collider, step, [&](ICollisionHandler2D& h) {
+        ForEachHandler<ICollisionHandler2D>(known, *col.collider, step, [&](ICollisionHandler2D& h) {
             if (enter)
                 h.OnCollisionEnter2D(col);
             else
@@ -162,12 +180,13 @@ void DeliverCollision(const PendingEvent& ev, bool enter) {
 
 enum class TriggerStep { Enter, Stay, Exit };
 
-void DeliverTrigger(Collider2D* a, Collider2D* b, TriggerStep what, const char* step) {
+void DeliverTrigger(std::vector<HandlerKinds>& known, Collider2D* a, Collider2D* b, TriggerStep what,
+                    const char* step) {
     if (!a || !b) return;
     for (int side = 0; side < 2; ++side) {
         Collider2D& self = side == 0 ? *a : *b;
         Collider2D& other = side == 0 ? *b : *a;
-        ForEachHandler<ITriggerHandler2D>(self, step, [&](ITriggerHandler2D& h) {
+        ForEachHandler<ITriggerHandler2D>(known, self, step, [&](ITriggerHandler2D& h) {
             switch (what) {
                 case TriggerStep::Enter: h.OnTriggerEnter2D(other); break;
                 case TriggerStep::Stay: h.OnTriggerStay2D(other); break;
@@ -180,15 +199,15 @@ void DeliverTrigger(Collider2D* a, Collider2D* b, TriggerStep what, const char* 
 bool IsEnter(EventKind k) { return k == EventKind::CollisionEnter || k == EventKind::TriggerEnter; }
 bool IsTrigger(EventKind k) { return k == EventKind::TriggerEnter || k == EventKind::TriggerExit; }
 
-void Deliver(const PendingEvent& ev) {
+void Deliver(std::vector<HandlerKinds>& known, const PendingEvent& ev) {
     switch (ev.kind) {
-        case EventKind::CollisionEnter: DeliverCollision(ev, true); break;
-        case EventKind::CollisionExit: DeliverCollision(ev, false); break;
+        case EventKind::CollisionEnter: DeliverCollision(known, ev, true); break;
+        case EventKind::CollisionExit: DeliverCollision(known, ev, false); break;
         case EventKind::TriggerEnter:
-            DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Enter, StepName(ev.kind, false));
+            DeliverTrigger(known, ev.a.Get(), ev.b.Get(), TriggerStep::Enter, StepName(ev.kind, false));
             break;
         case EventKind::TriggerExit:
-            DeliverTrigger(ev.a.Get(), ev.b.Get(), TriggerStep::Exit, StepName(ev.kind, false));
+            DeliverTrigger(known, ev.a.Get(), ev.b.Get(), TriggerStep::Exit, StepName(ev.kind, false));
             break;
     }
 }
@@ -209,7 +228,7 @@ void WorldCore::DeliverEventsOf(const Collider2D& leaving) {
             ++i;
         }
     }
-    for (const PendingEvent& ev : now) Deliver(ev);  // handlers may remove more colliders
+    for (const PendingEvent& ev : now) Deliver(handlerKinds, ev);  // handlers may remove more colliders
 }
 
 void WorldCore::Dispatch() {
@@ -237,13 +256,20 @@ void WorldCore::Dispatch() {
     for (size_t i = 0; i < batch.size(); ++i) {
         if (dropped[i]) continue;
         if (batch[i].kind == EventKind::TriggerEnter) enteredNow.insert(batch[i].key);
-        Deliver(batch[i]);
+        Deliver(handlerKinds, batch[i]);
     }
     // Stay for every trigger pair still overlapping; handlers may end pairs, so take a copy.
+    if (triggerOrderStale) {
+        triggerOrder.clear();
+        for (auto& [key, pair] : triggerPairs) triggerOrder.emplace_back(key, &pair);
+        triggerOrderStale = false;
+    }
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;
-    for (auto& [key, pair] : triggerPairs)
-        if (pair.touching > 0 && !enteredNow.count(key)) staying.emplace_back(pair.a, pair.b);
-    for (auto& [a, b] : staying) DeliverTrigger(a.Get(), b.Get(), TriggerStep::Stay, "OnTriggerStay2D");
+    staying.reserve(triggerOrder.size());
+    for (const auto& [key, pair] : triggerOrder)
+        if (pair->touching > 0 && (enteredNow.empty() || !enteredNow.count(key)))
+            staying.emplace_back(pair->a, pair->b);
+    for (auto& [a, b] : staying) DeliverTrigger(handlerKinds, a.Get(), b.Get(), TriggerStep::Stay, "OnTriggerStay2D");
 }
 
 }  // namespace qv::physics_detail
