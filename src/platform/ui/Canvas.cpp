@@ -77,10 +77,11 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
         for (auto& root : scene.Roots()) CollectRootCanvases(*root, cache.inSceneOrder);
         cache.stamp = scene.HierarchyStamp();
     }
-    // Sorting orders are plain fields that may change at any time: sorted on every call.
+    // Sorting orders are plain fields that may change at any time: checked on every call (the
+    // check alone, without the sort's scratch buffer, while they are already in order).
     std::vector<Canvas*> out = cache.inSceneOrder;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    const auto byOrder = [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; };
+    if (!std::is_sorted(out.begin(), out.end(), byOrder)) std::stable_sort(out.begin(), out.end(), byOrder);
     return out;
 }
 
