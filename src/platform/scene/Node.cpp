@@ -25,6 +25,7 @@ void Node::RefreshActiveInHierarchy() {
     const bool should = m_activeSelf && (m_parent ? m_parent->m_activeInHierarchy : m_scene != nullptr);
     if (should == m_activeInHierarchy) return;
     m_activeInHierarchy = should;
+    if (m_scene) m_scene->MarkHierarchyChanged();
     // Steps may change activity again; each loop stops as soon as the state it serves is gone.
     for (size_t i = 0; i < m_components.size() && m_activeInHierarchy == should; ++i) {
         Component& c = *m_components[i];
@@ -72,6 +73,7 @@ std::unique_ptr<Node> Node::TakeFromOwner() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings->erase(it);
     m_parent = nullptr;
+    if (m_scene) m_scene->MarkHierarchyChanged();
     return self;
 }
 
@@ -79,6 +81,7 @@ void Node::Adopt(std::unique_ptr<Node> child, size_t index) {
     Node* raw = child.get();
     index = std::min(index, m_children.size());
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    if (m_scene) m_scene->MarkHierarchyChanged();
     raw->m_parent = this;
     raw->SetSceneRecursive(m_scene);
     raw->RefreshActiveInHierarchy();
@@ -108,6 +111,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         parent->Adopt(std::move(self), parent->m_children.size());
     } else {
         m_scene->m_roots.push_back(std::move(self));
+        m_scene->MarkHierarchyChanged();
         RefreshActiveInHierarchy();
     }
     if (worldPositionStays) {
@@ -144,6 +148,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
 }
 
 void Node::LeaveScene() {
+    if (m_scene) m_scene->MarkHierarchyChanged();
     if (m_activeInHierarchy && m_scene) {
         m_activeInHierarchy = false;
         for (size_t i = 0; i < m_components.size(); ++i) m_scene->DeactivateComponent(*m_components[i]);
@@ -171,6 +176,7 @@ void Node::SetSiblingIndex(size_t index) {
     std::unique_ptr<Node> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (m_scene) m_scene->MarkHierarchyChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -182,6 +188,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_node = this;
     m_components.push_back(std::move(component));
+    if (m_scene) m_scene->MarkHierarchyChanged();
     if (m_activeInHierarchy) m_scene->ActivateComponent(*raw);
     return raw;
 }

@@ -10,7 +10,8 @@ namespace qv {
 
 namespace {
 Scene* g_current = nullptr;
-}
+uint64_t g_lastHierarchyStamp = 0;  ///< shared by every scene, so no stamp is handed out twice
+}  // namespace
 
 void CallStep(Component& c, const char* step, void (Component::*fn)()) {
     try {
@@ -22,7 +23,9 @@ void CallStep(Component& c, const char* step, void (Component::*fn)()) {
     }
 }
 
-Scene::Scene() = default;
+Scene::Scene() { MarkHierarchyChanged(); }
+
+void Scene::MarkHierarchyChanged() { m_hierarchyStamp = ++g_lastHierarchyStamp; }
 
 Scene::~Scene() {
     // Tear down while every object still exists, then free. Roots last to first, children
@@ -60,6 +63,7 @@ Node* Scene::AddRoot(std::unique_ptr<Node> root) {
     }
     Node* raw = root.get();
     m_roots.push_back(std::move(root));
+    MarkHierarchyChanged();
     raw->SetSceneRecursive(this);
     raw->RefreshActiveInHierarchy();
     return raw;
@@ -151,6 +155,7 @@ void Scene::DeactivateComponent(Component& c) {
 void Scene::EnableComponent(Component& c) {
     if (c.m_enabledInScene || c.IsBeingDestroyed()) return;
     c.m_enabledInScene = true;
+    MarkHierarchyChanged();
     c.m_behaviourIndex = static_cast<int>(m_behaviours.size());
     m_behaviours.push_back(&c);
     if (!c.m_started && !c.m_queuedForStart) {
@@ -163,6 +168,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c.m_enabledInScene) return;
     c.m_enabledInScene = false;
+    MarkHierarchyChanged();
     if (c.m_behaviourIndex >= 0) {
         m_behaviours[c.m_behaviourIndex] = nullptr;
         ++m_behaviourHoles;
@@ -282,13 +288,15 @@ void Scene::Destroy(Object* object, float delay) {
         return;
     }
     if (object->m_destroyRequested) return;
-    object->m_destroyRequested = true;
+    object->m_destroyRequested = true;  // look-ups skip it from now on
+    MarkHierarchyChanged();
     m_destroyQueue.emplace_back(object);
 }
 
 void Scene::DestroyImmediate(Object* object) {
     if (!object) return;
     object->m_destroyRequested = true;
+    MarkHierarchyChanged();
     if (auto* node = dynamic_cast<Node*>(object)) TearDownNode(*node);
     if (auto* c = dynamic_cast<Component*>(object)) TearDownComponent(*c);
     FreeDestroyed(object);
@@ -297,6 +305,7 @@ void Scene::DestroyImmediate(Object* object) {
 
 void Scene::TearDownComponent(Component& c) {
     c.m_destroyRequested = true;
+    MarkHierarchyChanged();
     DisableComponent(c);
     if (c.m_awoken) {
         c.m_awoken = false;  // OnDestroy runs once
@@ -308,6 +317,7 @@ void Scene::TearDownComponent(Component& c) {
 
 void Scene::TearDownNode(Node& node) {
     node.m_destroyRequested = true;
+    MarkHierarchyChanged();
     for (size_t i = node.m_children.size(); i-- > 0;)
         if (i < node.m_children.size()) TearDownNode(*node.m_children[i]);
     for (size_t i = 0; i < node.m_components.size(); ++i) TearDownComponent(*node.m_components[i]);
@@ -324,6 +334,7 @@ void Scene::FreeDestroyed(Object* object) {
         Node* owner = c->m_node;
         auto& list = owner->m_components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        MarkHierarchyChanged();
     }
 }
 

@@ -6,6 +6,7 @@
 // nodes active in the hierarchy. Destroy() is deferred to the end of the frame: until then the
 // object still exists and Refs to it still answer.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ public:
     /// Components currently enabled on active nodes.
     size_t RunningComponentCount() const { return m_behaviours.size() - m_behaviourHoles; }
 
+    /// Changes whenever the live tree changes: a node joins, leaves, moves or changes activity,
+    /// or a component is added, enabled, disabled or destroyed. Stamps are never repeated, not
+    /// even by another scene, so a cache made from the tree is fresh while its stamp is equal.
+    uint64_t HierarchyStamp() const { return m_hierarchyStamp; }
+
     // ---- used by Node and Component -----------------------------------------------------------
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -118,6 +124,7 @@ public:
                    float delay, float rate);
     void CancelInvokes(const Component& owner, const std::string* name);
     bool IsInvoking(const Component& owner, const std::string& name) const;
+    void MarkHierarchyChanged();
 
 private:
     friend class Node;
@@ -153,6 +160,7 @@ private:
     std::vector<DelayedDestroy> m_delayedDestroys;
     std::vector<PendingInvoke> m_invokes;
     int m_iterating = 0;  ///< >0 while a step walks m_behaviours: compaction must wait
+    uint64_t m_hierarchyStamp = 0;
 };
 
 /// Calls a component step, logging (not propagating) an exception it throws.

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
@@ -59,13 +60,28 @@ void CollectRootCanvases(const Node& node, std::vector<Canvas*>& out) {
     }
     for (auto& child : node.Children()) CollectRootCanvases(*child, out);
 }
+
+/// The root canvases of the scene asked last, in scene order. The layout pass asks twice a
+/// frame and the walk casts every component of every node, so the walk is kept until the
+/// scene's tree changes. Stamps are unique across scenes: the stamp alone names the scene.
+struct RootCanvasCache {
+    uint64_t stamp = 0;
+    std::vector<Canvas*> inSceneOrder;
+};
 }  // namespace
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
-    std::vector<Canvas*> out;
-    for (auto& root : scene.Roots()) CollectRootCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    static RootCanvasCache cache;
+    if (cache.stamp != scene.HierarchyStamp()) {
+        cache.inSceneOrder.clear();
+        for (auto& root : scene.Roots()) CollectRootCanvases(*root, cache.inSceneOrder);
+        cache.stamp = scene.HierarchyStamp();
+    }
+    // Sorting orders are plain fields that may change at any time: checked on every call (the
+    // check alone, without the sort's scratch buffer, while they are already in order).
+    std::vector<Canvas*> out = cache.inSceneOrder;
+    const auto byOrder = [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; };
+    if (!std::is_sorted(out.begin(), out.end(), byOrder)) std::stable_sort(out.begin(), out.end(), byOrder);
     return out;
 }
 
