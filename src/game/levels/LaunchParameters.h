@@ -2,11 +2,12 @@
 // LaunchParameters: the level launch record the level list, home and result screens leave in
 // the configuration cache under GameField::LevelParameters for the level mode and the HUD
 // (held there as std::shared_ptr<LaunchParameters>; a free game leaves the text "none").
-//
-// Only the fields the screens read so far; the level record itself joins with the level tables.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "game/levels/LevelInfo.h"
 
 namespace qv {
 
@@ -20,6 +21,8 @@ struct LaunchParameters {
     int star = 1;
     /// Level identifier, a building name of the level table.
     std::string id = "build";
+    /// The level record; null until a screen fills it from the level tables.
+    std::shared_ptr<const LevelInfo> level;
     bool needAD = false;
 };
 
