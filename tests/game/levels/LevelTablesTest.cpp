@@ -1,6 +1,10 @@
 // The shipped level tables: the list and every level's own table read through the level
 // manager without a complaint, the tutorials sit on the first levels, every block names a
-// template that ships, and the pictures, outlines and place names each level needs are built.
+// template that ships, the list fills whole map pages from easy to hard, and the pictures,
+// outlines and place names each level needs are built.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "LevelTestKit.h"
@@ -102,6 +106,27 @@ TEST_F(ShippedLevelsTest, TutorialsSitOnTheFirstLevels) {
             rotate |= std::find(b.events.begin(), b.events.end(), "rotate") != b.events.end();
     }
     EXPECT_TRUE(rotate) << "level 2 or 3 teaches the turn";
+}
+
+/// How hard a build is for a child: every block to place, every metre to reach (half as much)
+/// and every block that has to be turned in the tray.
+float Difficulty(const ReferenceBuild& build) {
+    const auto turned = std::count_if(build.blocks.begin(), build.blocks.end(),
+                                      [](const ReferenceBlock& b) { return std::fmod(b.rotation, 360.0f) != 0; });
+    return static_cast<float>(build.blocks.size()) + build.height / 2 + static_cast<float>(turned);
+}
+
+TEST_F(ShippedLevelsTest, ListFillsTheMapPagesAndRunsFromEasyToHard) {
+    const auto& list = levels->GetLevel();
+    EXPECT_EQ(list.size() % 6, 0u) << "the map shows six buildings a page; a page left part empty looks unfinished";
+    std::map<std::string, float> difficulty;
+    for (const ReferenceBuild& build : ReferenceBuilds()) difficulty[build.id] = Difficulty(build);
+    ASSERT_EQ(difficulty.size(), list.size()) << "every level comes from a reference build";
+    // Levels 1 and 2 are the drag and turn lessons; from level 3 on each is at least as hard as the last.
+    for (size_t i = 3; i < list.size(); ++i)
+        EXPECT_GE(difficulty[list[i].second], difficulty[list[i - 1].second])
+            << "level " << list[i].first << " (" << list[i].second << ") is easier than level " << list[i - 1].first << " ("
+            << list[i - 1].second << ")";
 }
 
 TEST_F(ShippedLevelsTest, EveryLevelHasItsPicturesOutlineAndPlaceNames) {
