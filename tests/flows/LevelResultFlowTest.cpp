@@ -29,6 +29,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/ui/UiImage.h"
 #include "screens/UILevelResult.h"
 #include "share/ShareParameters.h"
@@ -45,6 +46,14 @@ constexpr const char* kResult = "UIPortraitResult";
 /// A picture of the given pixel size, as the level field captures the tower.
 std::shared_ptr<Sprite> Picture(int w, int h) {
     return Sprite::Create(Texture::FromImage(Image(w, h), "capture"), "capture");
+}
+
+/// How often the design event "level_complete" was recorded with level number `index`.
+int LevelCompleteEvents(int index) {
+    int count = 0;
+    for (const auto& e : Analytics::Recorded())
+        count += e.kind == AnalyticsEvent::Kind::Design && e.name == "level_complete" && e.value == index;
+    return count;
 }
 
 OverParameters Result(const std::string& id, int index, int stars, std::shared_ptr<Sprite> picture = nullptr) {
@@ -276,6 +285,7 @@ TEST_F(LevelResultFlow, RetryListAndMapLeadWhereTheySay) {
     // Retry: the same level again, at the field's speed.
     PlayLevel(index);
     EndLevelWith(Result(Levels()[index], index, 1));
+    EXPECT_EQ(LevelCompleteEvents(index), 1);
     const auto launch = ConfigManager::Current().GetClassT<LaunchParameters>(GameField::LevelParameters);
     ClearLog();
     ASSERT_TRUE(game->TapWidget(kResult, "btn_cancel"));
@@ -287,6 +297,7 @@ TEST_F(LevelResultFlow, RetryListAndMapLeadWhereTheySay) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 2.0f);
     EXPECT_EQ(ConfigManager::Current().GetClassT<LaunchParameters>(GameField::LevelParameters), launch);
     EXPECT_EQ(launch->index, index);
+    EXPECT_EQ(LevelCompleteEvents(index), 2);
 
     // The level list, after a failure; the map, after a success, asked to show this level's page.
     struct Way {
@@ -336,11 +347,27 @@ TEST_F(LevelResultFlow, WithoutAResultNothingIsFilledNextOpensTheListAndMapDoesN
     EXPECT_EQ(Count(Global::Game_Run), 0);
 }
 
-TEST_F(LevelResultFlow, BackInALevelGameLeavesForTheLevelList) {
+TEST_F(LevelResultFlow, TheGamePanelOfALevelCountsShowsTheBuildingAndBackLeavesForTheList) {
     Boot();
     PlayLevel(3);
-    EXPECT_TRUE(game->Find(kHud, "Image")->ActiveInHierarchy()) << "the block counter of a level game";
-    EXPECT_TRUE(game->Find(kHud, "btn_tip")->ActiveInHierarchy()) << "the building to look at";
+    int blocks = 0;
+    Levels().GetLevelInfo(3, [&](std::shared_ptr<const LevelInfo> info) { blocks = info ? info->num : 0; });
+    EXPECT_GT(blocks, 0);
+    EXPECT_EQ(game->TextOf(kHud, "Image/Text"), std::to_string(blocks)) << "the blocks still to place";
+    ASSERT_TRUE(game->TapWidget(kHud, "btn_tip"));
+    auto* picture = game->Find(kHud, "Tips/BG/Image")->GetComponent<UiImage>();
+    EXPECT_TRUE(game->Find(kHud, "Tips")->ActiveInHierarchy());
+    EXPECT_EQ(picture->SpriteName(), "refer_" + Levels()[3]);
+    EXPECT_FALSE(picture->SpriteMissing());
+    ASSERT_TRUE(game->TapWidget(kHud, "Tips/BG/Button"));
+    EXPECT_FALSE(game->Find(kHud, "Tips")->ActiveInHierarchy());
+
+    // While the countdown runs the back button does not react; afterwards it does.
+    Singleton<Facade>::Current().SendMessage(GameField::CoundDown_Start);
+    ClearLog();
+    game->TapWidget(kHud, "btn_back");
+    EXPECT_EQ(Count(Global::Game_Over), 0);
+    Singleton<Facade>::Current().SendMessage(GameField::CoundDown_End);
     ClearLog();
     ASSERT_TRUE(game->TapWidget(kHud, "btn_back"));
     game->Frames().StepFrames(2);

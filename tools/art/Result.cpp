@@ -30,7 +30,8 @@ void PictureFrame(cairo_t* cr, int w, int h) {
     cairo_save(cr);
     RoundRectPath(cr, sky, 24);
     cairo_clip(cr);
-    FillVertical(cr, sky, pal::kSkyTop, pal::kSkyBottom);
+    FillVertical(cr, sky, Lighter(pal::kSkyTop, 0.3), pal::kSkyBottom);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 
