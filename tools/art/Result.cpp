@@ -84,25 +84,25 @@ void ShareGlyph(cairo_t* cr, double cx, double cy, double s, Rgb c) {
 }  // namespace
 
 void AddLevelResult(SpriteList& list) {
-    list.push_back({"bg_result", 960, 1500, Home::Package,
+    list.push_back({"result_bg", 960, 1500, Home::Package,
                     [](cairo_t* cr, int w, int h) { Card(cr, PlateBox(w, h), 40, 10); }});
-    list.push_back({"bg_small_dialog", 860, 700, Home::Package,
+    list.push_back({"progress_bg", 960, 720, Home::Package,
                     [](cairo_t* cr, int w, int h) { Card(cr, PlateBox(w, h), 40, 10); }});
-    list.push_back({"ribbon_success", 900, 230, Home::Package,
+    list.push_back({"result_ribbon_success", 900, 230, Home::Package,
                     [](cairo_t* cr, int w, int h) { Ribbon(cr, w, h, nullptr, Script::Latin); }});
-    list.push_back({"ribbon_fail", 900, 230, Home::Package,
+    list.push_back({"result_ribbon_fail", 900, 230, Home::Package,
                     [](cairo_t* cr, int w, int h) { Ribbon(cr, w, h, nullptr, Script::Latin, kFailBand); }});
     list.push_back(Title("English_success", "Well done!", Script::Latin, pal::kGold));
     list.push_back(Title("Chinese_success", "太棒了！", Script::Chinese, pal::kGold));
     list.push_back(Title("English_fail", "Try again!", Script::Latin, kFailBand));
     list.push_back(Title("Chinese_fail", "再试一次！", Script::Chinese, kFailBand));
     list.push_back({"result_frame", 680, 520, Home::Package, PictureFrame});
-    list.push_back({"icon_coverage", 96, 96, Home::Package, CoverageIcon});
-    list.push_back(WideButton("btn_next", 380, 180, pal::kTeal, PlayGlyph, 100));
-    list.push_back(RoundButton("btn_retry", pal::kBlue, RefreshGlyph, 104));
-    list.push_back(RoundButton("btn_levels", pal::kPink, LevelsGlyph, 100));
-    list.push_back(RoundButton("btn_share", pal::kOrange, ShareGlyph, 100));
-    list.push_back(WideButton("btn_restart", 420, 160, pal::kPink, RefreshGlyph, 104));
+    list.push_back({"result_icon_coverage", 96, 96, Home::Package, CoverageIcon});
+    list.push_back(WideButton("result_btn_next", 380, 180, pal::kTeal, PlayGlyph, 100));
+    list.push_back(RoundButton("result_btn_retry", pal::kBlue, RefreshGlyph, 104));
+    list.push_back(RoundButton("result_btn_levels", pal::kPink, LevelsGlyph, 100));
+    list.push_back(RoundButton("result_btn_share", pal::kOrange, ShareGlyph, 100));
+    list.push_back(WideButton("progress_btn_restart", 420, 160, pal::kPink, RefreshGlyph, 104));
 }
 
 }  // namespace qv::art
