@@ -155,12 +155,15 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         const char* otherRibbon;
         const char* title;
         const char* sound;
+        int pictureWidth;
+        int pictureHeight;
+        float scale;  ///< tall pictures fit 450 units high, others 600 units wide
     };
     const Case cases[] = {
-        {"English", 3, "title_bg_success", "title_bg_fail", "English_success", "win"},
-        {"Chinese", 2, "title_bg_success", "title_bg_fail", "Chinese_success", "win"},
-        {"English", 0, "title_bg_fail", "title_bg_success", "English_fail", "lose"},
-        {"Chinese", 0, "title_bg_fail", "title_bg_success", "Chinese_fail", "lose"},
+        {"English", 3, "title_bg_success", "title_bg_fail", "English_success", "win", 270, 480, 450.0f / 480},
+        {"Chinese", 2, "title_bg_success", "title_bg_fail", "Chinese_success", "win", 800, 400, 600.0f / 800},
+        {"English", 0, "title_bg_fail", "title_bg_success", "English_fail", "lose", 300, 300, 600.0f / 300},
+        {"Chinese", 0, "title_bg_fail", "title_bg_success", "Chinese_fail", "lose", 540, 960, 450.0f / 960},
     };
     Boot();
     PlayLevel(1);
@@ -169,7 +172,7 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         ASSERT_TRUE(LocalizationManager::Current().SetCurrentLanguage(c.language));
         ClearLog();
         Time::SetTimeScale(2);
-        auto picture = Picture(270, 480);
+        auto picture = Picture(c.pictureWidth, c.pictureHeight);
         EndLevelWith(Result("great_wall", 1, c.stars, picture));
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
         EXPECT_TRUE(game->Showing(kHud)) << "the result lies over the game";
@@ -188,12 +191,14 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         EXPECT_TRUE(Shown("btn_cancel"));
         EXPECT_FALSE(Shown("btn_share")) << "the share card is not there yet";
 
-        // The picture of what was built, fitted to its frame (tall: 450 units high).
+        // The picture of what was built, at its own size and scaled to fit its frame.
         auto* icon = game->Find(kResult, "icon")->GetComponent<UiImage>();
         ASSERT_TRUE(icon->SpriteSize());
-        EXPECT_EQ(icon->SpriteSize()->y, 480);
+        EXPECT_EQ(icon->SpriteSize()->x, c.pictureWidth);
+        EXPECT_EQ(icon->SpriteSize()->y, c.pictureHeight);
         EXPECT_FALSE(icon->SpriteMissing());
-        EXPECT_FLOAT_EQ(icon->GetNode()->LocalScale().y, 450.0f / 480.0f);
+        EXPECT_FLOAT_EQ(icon->GetNode()->LocalScale().x, c.scale);
+        EXPECT_FLOAT_EQ(icon->GetNode()->LocalScale().y, c.scale);
 
         // The share card will find the same building, picture and height.
         auto share = ConfigManager::Current().GetClassT<ShareParameters>(GameField::OverParameters);
@@ -211,6 +216,10 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         Singleton<Facade>::Current().SendMessage(Global::Colse_UIPanel, std::string(kResult));
         game->Frames().StepFrames(1);
     }
+    // Without a picture the frame stays empty rather than showing the last result's tower.
+    EndLevelWith(Result("great_wall", 1, 1));
+    EXPECT_FALSE(Shown("icon"));
+    EXPECT_TRUE(Shown("frame"));
     EXPECT_EQ(logs.Count("---Execute---="), 0);
 }
 
