@@ -6,9 +6,11 @@
 #include "screens/UIGame.h"
 #include "screens/UIGender.h"
 #include "screens/UIHome.h"
+#include "screens/UILevelResult.h"
 #include "screens/UILoadGame.h"
 #include "screens/UILoading.h"
 #include "screens/UIPointer.h"
+#include "screens/UIProgress.h"
 #include "screens/UIStart.h"
 
 namespace qv {
@@ -23,6 +25,8 @@ void RegisterScreenComponents() {
     registry.Register<UIAge>("UIAge", "UIPanel");
     registry.Register<UIGame>("UIGame", "UIPanel");
     registry.Register<UIFreeResult>("UIFreeResult", "UIPanel");
+    registry.Register<UILevelResult>("UILevelResult", "UIPanel");
+    registry.Register<UIProgress>("UIProgress", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

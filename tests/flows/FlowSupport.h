@@ -41,6 +41,8 @@ public:
     MessageLog& operator=(const MessageLog&) = delete;
 
     const std::vector<Entry>& Entries() const { return m_entries; }
+    /// Forgets what was recorded so far.
+    void Clear() { m_entries.clear(); }
     /// Position of the first entry of `name` (with `body` when given); -1 when none.
     int IndexOf(const std::string& name, const std::string& body = {}) const;
 

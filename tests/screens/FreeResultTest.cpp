@@ -158,8 +158,22 @@ TEST(FigureText, AValueThatIsNotAFigureShowsAsZeroAndIsLogged) {
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         LogCapture logs;
         EXPECT_EQ(GeneralNumber(bad), "0");
-        EXPECT_EQ(logs.CountOfType(LogType::Warning), 1);
+        EXPECT_EQ(FixedNumber(bad, 2), "0.00");
+        EXPECT_EQ(logs.CountOfType(LogType::Warning), 2);
     }
+}
+
+TEST(FigureText, TheLevelResultShowsTwoDecimalsRoundedAsTheFigureReads) {
+    const std::pair<float, const char*> metres[] = {
+        {12.345f, "12.35 m"}, {0.0f, "0.00 m"},   {-0.0f, "0.00 m"}, {9.995f, "10.00 m"}, {1.005f, "1.01 m"},
+        {3.1f, "3.10 m"},     {99.994f, "99.99 m"}, {-0.004f, "0.00 m"}, {-1.235f, "-1.24 m"}, {1234.5f, "1234.50 m"}};
+    for (const auto& [value, text] : metres) EXPECT_EQ(LevelMetresText(value), text) << value;
+    const std::pair<float, const char*> shares[] = {
+        {0.5f, "50.00 %"}, {1.0f, "100.00 %"}, {0.0f, "0.00 %"}, {0.123456f, "12.35 %"}, {1.3f, "130.00 %"}};
+    for (const auto& [value, text] : shares) EXPECT_EQ(CoverageText(value), text) << value;
+    EXPECT_EQ(LevelBlocksText(7), "7 p");
+    EXPECT_EQ(LevelBlocksText(0), "0 p");
+    EXPECT_EQ(FixedNumber(2.5f, 0), "3");
 }
 
 }  // namespace

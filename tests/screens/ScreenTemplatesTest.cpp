@@ -113,6 +113,23 @@ TEST_F(ScreenTemplatesTest, EveryNodeTheScreensLookUpIsThere) {
         {"UIFreeResult", "ts_part/Me/boyGril", Widget::Image},
         {"UIFreeResult", "ts_part/btn_home", Widget::Button},
         {"UIFreeResult", "ts_part/btn_cancel", Widget::Button},
+        {"UIPortraitResult", "Star", Widget::Animation},
+        {"UIPortraitResult", "title_bg_success", Widget::Animation},
+        {"UIPortraitResult", "title_bg_fail", Widget::Animation},
+        {"UIPortraitResult", "title_bg_success/BoneFollower/Image", Widget::Image},
+        {"UIPortraitResult", "title_bg_fail/BoneFollower/Image", Widget::Image},
+        {"UIPortraitResult", "btn_next", Widget::Button},
+        {"UIPortraitResult", "btn_home", Widget::Button},
+        {"UIPortraitResult", "btn_cancel", Widget::Button},
+        {"UIPortraitResult", "btn_map", Widget::Button},
+        {"UIPortraitResult", "btn_share", Widget::Button},
+        {"UIPortraitResult", "icon", Widget::Image},
+        {"UIPortraitResult", "buildName", Widget::LanguageText},
+        {"UIPortraitResult", "height", Widget::Text},
+        {"UIPortraitResult", "num", Widget::Text},
+        {"UIPortraitResult", "coverage", Widget::Text},
+        {"UIProgress", "btn_sure", Widget::Button},
+        {"UIProgress", "btn_cancel", Widget::Button},
     };
     for (const auto& e : expected) {
         auto tpl = Template(e.screen);
@@ -127,7 +144,7 @@ TEST_F(ScreenTemplatesTest, EveryNodeTheScreensLookUpIsThere) {
 TEST_F(ScreenTemplatesTest, TemplatesReadWithoutComplaintsAndLabelsHaveBothLanguages) {
     const auto& texts = LocalizationManager::Current();
     for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
-                               "UIGamePortrait", "UIFreeResult"}) {
+                               "UIGamePortrait", "UIFreeResult", "UIPortraitResult", "UIProgress"}) {
         LogCapture log;
         auto tpl = std::shared_ptr<Node>(LoadTemplateFile(TemplateFile(screen).string()).release());
         ASSERT_TRUE(tpl) << screen;
@@ -164,7 +181,7 @@ TEST_F(ScreenTemplatesTest, EverySpriteATemplateNamesIsDrawn) {
     const std::filesystem::path folders[] = {data / "Resources" / "Sprite",
                                              data.parent_path() / "gen" / "packages" / "sprite"};
     for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
-                               "UIGamePortrait", "UIFreeResult"}) {
+                               "UIGamePortrait", "UIFreeResult", "UIPortraitResult", "UIProgress"}) {
         ForEachNode(*Template(screen), [&](Node& node) {
             auto* image = node.GetComponent<UiImage>();
             if (!image || image->SpriteName().empty()) return;
@@ -186,11 +203,24 @@ TEST_F(ScreenTemplatesTest, AnimatedWidgetsHaveTheClipsTheScreensPlay) {
     for (const char* clip : {"1", "2", "3", "4"}) {
         EXPECT_TRUE(stars->m_Clips.IndexOf(clip) >= 0) << clip;
     }
+    // The result's stars: "rand1" for no star to "rand4" for three, one event per star won.
+    auto result = Template("UIPortraitResult");
+    const AnimClipSet& resultStars = result->Find("Star")->GetComponent<SkeletonGraphic>()->m_Clips;
+    for (std::size_t won = 0; won <= 3; ++won) {
+        const int clip = resultStars.IndexOf("rand" + std::to_string(won + 1));
+        ASSERT_GE(clip, 0) << won;
+        EXPECT_EQ(resultStars.At(static_cast<std::size_t>(clip)).events.size(), won);
+    }
+    for (const char* ribbon : {"title_bg_success", "title_bg_fail"}) {
+        EXPECT_GE(result->Find(ribbon)->GetComponent<SkeletonGraphic>()->m_Clips.IndexOf("rand"), 0) << ribbon;
+    }
 }
 
 TEST_F(ScreenTemplatesTest, TouchTargetsAreAtLeastTheSizeSmallFingersNeed) {
-    const std::map<std::string, std::string> classes = {{"UIStartPortrait", "UIStart"}, {"UIGamePortrait", "UIGame"}};
-    for (const char* screen : {"UIHome", "UIStartPortrait", "UIGender", "UIAge", "UIGamePortrait", "UIFreeResult"}) {
+    const std::map<std::string, std::string> classes = {
+        {"UIStartPortrait", "UIStart"}, {"UIGamePortrait", "UIGame"}, {"UIPortraitResult", "UILevelResult"}};
+    for (const char* screen : {"UIHome", "UIStartPortrait", "UIGender", "UIAge", "UIGamePortrait", "UIFreeResult",
+                               "UIPortraitResult", "UIProgress"}) {
         Open(screen, classes.count(screen) ? classes.at(screen) : screen);
         UIPanel* panel = manager->CachedPanel(screen);
         ASSERT_TRUE(panel) << screen;

@@ -76,6 +76,10 @@ void AddCounters(SpriteList& list) {
     list.push_back({"star_full", 150, 150, Home::Package, StarIcon});
     list.push_back({"star_empty", 150, 150, Home::Package,
                     [](cairo_t* cr, int w, int h) { EmptyStar(cr, w / 2.0, h / 2.0 + 2, w * 0.45); }});
+    // The level result's stars, drawn big rather than scaled up.
+    list.push_back({"result_star_full", 220, 220, Home::Package, StarIcon});
+    list.push_back({"result_star_empty", 220, 220, Home::Package,
+                    [](cairo_t* cr, int w, int h) { EmptyStar(cr, w / 2.0, h / 2.0 + 2, w * 0.45); }});
 }
 
 }  // namespace qv::art

@@ -5,13 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kit.h"
+#include "HudArt.h"
 #include "Sprites.h"
-#include "Text.h"
 
 namespace qv::art {
-
-namespace {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -81,8 +78,6 @@ void SkipGlyph(cairo_t* cr, double cx, double cy, double s, Rgb c) {
 
 // ---- buttons -------------------------------------------------------------------------------
 
-using GlyphFn = void (*)(cairo_t*, double, double, double, Rgb);
-
 SpriteDef RoundButton(const char* name, Rgb plate, GlyphFn glyph, double size) {
     return {name, 180, 180, Home::Package, [=](cairo_t* cr, int, int) {
                 constexpr double kCx = 90, kCy = 85, kR = 80, kEdge = 9;
@@ -102,13 +97,14 @@ SpriteDef WideButton(const char* name, int w, int h, Rgb plate, GlyphFn glyph, d
 
 // ---- cards, bubbles and tiles ----------------------------------------------------------------
 
-/// A white card with a soft grey bottom edge, as the dialogs have.
 void Card(cairo_t* cr, Box b, double radius, double edge) {
     const PathFn whole = [&](cairo_t* c) { RoundRectPath(c, b, radius); };
     SoftShadow(cr, whole, 6, 8, 0.2);
     FillPath(cr, whole, Hex(0xD5DDE6));
     FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, {b.x, b.y, b.w, b.h - edge}, radius); }, pal::kWhite);
 }
+
+namespace {
 
 /// The overlap hint: a white card with an orange "!" badge on its left.
 void HintBubble(cairo_t* cr, int w, int h) {
@@ -135,17 +131,17 @@ void GuideBubble(cairo_t* cr, int w, int h) {
     FillPath(cr, bubble, pal::kWhite);
 }
 
-/// A soft sky-blue tile under one figure of the result.
+}  // namespace
+
 void FigureTile(cairo_t* cr, int w, int h) {
     const Box b = PlateBox(w, h);
     FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, b, 32); }, Hex(0xB9DDF5));
     FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, {b.x, b.y, b.w, b.h - 6}, 32); }, Lighter(pal::kSkyBottom, 0.4));
 }
 
-/// A gold ribbon with folded ends, behind the result's title; `words` are written on it.
-void Ribbon(cairo_t* cr, int w, int h, const char* words, Script script) {
+void Ribbon(cairo_t* cr, int w, int h, const char* words, Script script, Rgb band) {
     const double top = 20, bottom = h - 28.0, fold = 60;
-    const Rgb tail = Darker(pal::kGold, 0.18);
+    const Rgb tail = Darker(band, 0.18);
     for (int side : {-1, 1}) {  // the two tails, behind the band
         const double x = side < 0 ? 8.0 : w - 8.0;
         const double in = x - side * 130;
@@ -154,14 +150,16 @@ void Ribbon(cairo_t* cr, int w, int h, const char* words, Script script) {
                             {in, bottom + 26}});
         }, tail);
     }
-    const PathFn band = [&](cairo_t* c) { RoundRectPath(c, {fold, top, w - 2 * fold, bottom - top}, 24); };
-    SoftShadow(cr, band, 6, 6, 0.2);
-    ShadedShape(cr, band, pal::kGold, 6, 0);
+    const PathFn bandPath = [&](cairo_t* c) { RoundRectPath(c, {fold, top, w - 2 * fold, bottom - top}, 24); };
+    SoftShadow(cr, bandPath, 6, 6, 0.2);
+    ShadedShape(cr, bandPath, band, 6, 0);
     if (words)
         DrawText(cr, words, {fold + 20, top, w - 2 * fold - 40, bottom - top},
                  {.script = script, .size = 80, .fill = pal::kWhite, .outline = 4, .outlineColor = Hex(0xB87400),
                   .shadow = true});
 }
+
+namespace {
 
 // ---- icons -----------------------------------------------------------------------------------
 
