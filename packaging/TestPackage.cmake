@@ -44,7 +44,7 @@ endif()
 
 set(share "${root}/usr/share")
 set(expected
-    "${root}/usr/games/quorvel"
+    "${root}/usr/bin/quorvel"
     "${share}/applications/${APP_ID}.desktop"
     "${share}/metainfo/${APP_ID}.metainfo.xml"
     "${share}/doc/quorvel/copyright"
@@ -70,9 +70,9 @@ if(APPSTREAMCLI)
   endif()
 endif()
 
-file(SIZE "${root}/usr/games/quorvel" game_size)
+file(SIZE "${root}/usr/bin/quorvel" game_size)
 if(game_size GREATER 10485760)
-  fail("usr/games/quorvel is ${game_size} bytes: not stripped")
+  fail("usr/bin/quorvel is ${game_size} bytes: not stripped")
 endif()
 
 # The fonts are links to the files of Debian's font packages, never copies.
@@ -112,7 +112,7 @@ file(COPY "${SAVES}/User.binary" "${SAVES}/SystemSetting.binary" DESTINATION "${
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env --unset=QUORVEL_ASSETS_DIR --unset=QUORVEL_DATA_DIR
           --unset=QUORVEL_CACHE_DIR SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=${work}/home
-          "${root}/usr/games/quorvel" --headless --quit-when-active UIHome --seed 1
+          "${root}/usr/bin/quorvel" --headless --quit-when-active UIHome --seed 1
           --data-dir "${work}/player" --cache-dir "${work}/cache"
   WORKING_DIRECTORY "${work}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -127,5 +127,5 @@ endif()
 if(NOT log MATCHES "'UIHome' is active")
   fail("no sign of the home screen in the log:\n${log}")
 endif()
-message(STATUS "the unpacked game reached home from ${root}/usr/games/quorvel")
+message(STATUS "the unpacked game reached home from ${root}/usr/bin/quorvel")
 file(REMOVE_RECURSE "${work}")
