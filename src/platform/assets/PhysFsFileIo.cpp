@@ -1,33 +1,48 @@
 #include "platform/assets/PhysFsFileIo.h"
 
+#include <fcntl.h>
 #include <physfs.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 
 namespace qv {
 
 namespace {
 
-struct FileStream {
-    std::FILE* file = nullptr;
-    std::filesystem::path path;
+/// The open package file, shared by every stream over it.
+struct OpenFile {
+    int fd = -1;
     PHYSFS_sint64 length = 0;
-    ~FileStream() {
-        if (file) std::fclose(file);
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
     }
+};
+
+/// One stream: the shared file and this stream's own position. PhysicsFS opens a stream per
+/// member it reads (duplicating the archive's); positional reads let them all share one file
+/// descriptor, so opening a member costs no system call of its own.
+struct FileStream {
+    std::shared_ptr<OpenFile> file;
+    PHYSFS_uint64 position = 0;
 };
 
 FileStream& StreamOf(PHYSFS_Io* io) { return *static_cast<FileStream*>(io->opaque); }
 
 PHYSFS_sint64 Read(PHYSFS_Io* io, void* buffer, PHYSFS_uint64 length) {
     FileStream& stream = StreamOf(io);
-    const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), stream.file);
-    if (got < length && std::ferror(stream.file)) {
+    ssize_t got;
+    do {
+        got = ::pread(stream.file->fd, buffer, static_cast<size_t>(length), static_cast<off_t>(stream.position));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
         PHYSFS_setErrorCode(PHYSFS_ERR_IO);
         return -1;
     }
-    return static_cast<PHYSFS_sint64>(got);
+    stream.position += static_cast<PHYSFS_uint64>(got);
+    return got;
 }
 
 PHYSFS_sint64 Write(PHYSFS_Io*, const void*, PHYSFS_uint64) {
@@ -36,14 +51,18 @@ PHYSFS_sint64 Write(PHYSFS_Io*, const void*, PHYSFS_uint64) {
 }
 
 int Seek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
-    if (fseeko(StreamOf(io).file, static_cast<off_t>(offset), SEEK_SET) == 0) return 1;
-    PHYSFS_setErrorCode(PHYSFS_ERR_IO);
-    return 0;
+    FileStream& stream = StreamOf(io);
+    if (offset > static_cast<PHYSFS_uint64>(stream.file->length)) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_PAST_EOF);
+        return 0;
+    }
+    stream.position = offset;
+    return 1;
 }
 
-PHYSFS_sint64 Tell(PHYSFS_Io* io) { return static_cast<PHYSFS_sint64>(ftello(StreamOf(io).file)); }
+PHYSFS_sint64 Tell(PHYSFS_Io* io) { return static_cast<PHYSFS_sint64>(StreamOf(io).position); }
 
-PHYSFS_sint64 Length(PHYSFS_Io* io) { return StreamOf(io).length; }
+PHYSFS_sint64 Length(PHYSFS_Io* io) { return StreamOf(io).file->length; }
 
 int Flush(PHYSFS_Io*) { return 1; }
 
@@ -54,22 +73,10 @@ void Destroy(PHYSFS_Io* io) {
 
 PHYSFS_Io* Duplicate(PHYSFS_Io* io);
 
-PHYSFS_Io* MakeIo(const std::filesystem::path& path, std::string& error) {
-    auto stream = std::make_unique<FileStream>();
-    stream->path = path;
-    stream->file = std::fopen(path.c_str(), "rb");
-    if (!stream->file) {
-        error = "the package file cannot be opened";
-        return nullptr;
-    }
-    if (fseeko(stream->file, 0, SEEK_END) != 0 || (stream->length = ftello(stream->file)) < 0 ||
-        fseeko(stream->file, 0, SEEK_SET) != 0) {
-        error = "the package file cannot be read";
-        return nullptr;
-    }
+PHYSFS_Io* MakeIo(std::shared_ptr<OpenFile> file) {
     auto* io = new PHYSFS_Io{};
     io->version = 0;
-    io->opaque = stream.release();
+    io->opaque = new FileStream{std::move(file), 0};
     io->read = Read;
     io->write = Write;
     io->seek = Seek;
@@ -81,16 +88,24 @@ PHYSFS_Io* MakeIo(const std::filesystem::path& path, std::string& error) {
     return io;
 }
 
-/// Every member PhysicsFS opens reads through a stream of its own.
-PHYSFS_Io* Duplicate(PHYSFS_Io* io) {
-    std::string error;
-    PHYSFS_Io* copy = MakeIo(StreamOf(io).path, error);
-    if (!copy) PHYSFS_setErrorCode(PHYSFS_ERR_IO);
-    return copy;
-}
+PHYSFS_Io* Duplicate(PHYSFS_Io* io) { return MakeIo(StreamOf(io).file); }
 
 }  // namespace
 
-PHYSFS_Io* OpenFileIo(const std::filesystem::path& file, std::string& error) { return MakeIo(file, error); }
+PHYSFS_Io* OpenFileIo(const std::filesystem::path& file, std::string& error) {
+    auto open = std::make_shared<OpenFile>();
+    open->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (open->fd < 0) {
+        error = "the package file cannot be opened";
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(open->fd, &info) != 0) {
+        error = "the package file cannot be read";
+        return nullptr;
+    }
+    open->length = static_cast<PHYSFS_sint64>(info.st_size);
+    return MakeIo(std::move(open));
+}
 
 }  // namespace qv
