@@ -9,7 +9,9 @@
 // (ru_maxrss from wait4). Each iteration also runs the baseline, quorvel_empty_window: the same
 // platform, renderer and audio driver with an empty scene, for as many frames as the game
 // needs to reach home. Its peak is what the driver's window costs by itself; the game's own
-// memory is the game's peak minus it, both measured in the same run (game_own_MB).
+// memory is the game's peak minus it, both measured in the same run (game_own_MB). The CPU
+// time of both (user and system, every thread) is reported too: on a busy machine it wavers far
+// less than the wall time.
 // Targets: under 150 ms to home, game_own_MB under 30.
 #include <benchmark/benchmark.h>
 
@@ -72,6 +74,7 @@ struct RunResult {
     bool ok = false;
     double seconds = 0;
     double peakMegabytes = 0;
+    double cpuSeconds = 0;  ///< user + system time of the child, every thread
 };
 
 /// Frames the game steps from start to the first frame of home (see the game's log line
@@ -100,6 +103,8 @@ RunResult RunOnce(std::vector<std::string> args) {
     if (wait4(child, &status, 0, &usage) != child) return result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
@@ -113,12 +118,14 @@ void BM_StartupToHome(benchmark::State& state) {
             return;
         }
     }
-    double peak = 0, emptyPeak = 0, emptySeconds = 0;
+    double peak = 0, emptyPeak = 0, emptySeconds = 0, cpu = 0, emptyCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path data = PrepareReturningPlayer();
+        const fs::path emptyData = data.string() + "-empty";
         const RunResult baseline = RunOnce({empty.string(), "--headless", "--frames", std::to_string(kFramesToHome),
-                                            "--data-dir", data.string(), "--seed", "1"});
+                                            "--data-dir", emptyData.string(), "--seed", "1"});
+        fs::remove_all(emptyData);
         state.ResumeTiming();
         const RunResult run = RunOnce({game.string(), "--headless", "--data-dir", data.string(), "--quit-when-active",
                                        "UIHome", "--seed", "1"});
@@ -133,11 +140,16 @@ void BM_StartupToHome(benchmark::State& state) {
         peak = std::max(peak, run.peakMegabytes);
         emptyPeak = std::max(emptyPeak, baseline.peakMegabytes);
         emptySeconds += baseline.seconds;
+        cpu += run.cpuSeconds;
+        emptyCpu += baseline.cpuSeconds;
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = peak;
     state.counters["empty_window_MB"] = emptyPeak;
     state.counters["game_own_MB"] = peak - emptyPeak;
-    state.counters["empty_window_ms"] = 1000.0 * emptySeconds / static_cast<double>(state.iterations());
+    state.counters["empty_window_ms"] = 1000.0 * emptySeconds / runs;
+    state.counters["cpu_ms"] = 1000.0 * cpu / runs;
+    state.counters["empty_window_cpu_ms"] = 1000.0 * emptyCpu / runs;
 }
 BENCHMARK(BM_StartupToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
