@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play test bench package clean
 
 all: build
 
@@ -24,6 +24,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+# The Debian package build/quorvel_<version>_<arch>.deb (the stripped game, its data, desktop
+# entry, icons and AppStream metadata; see packaging/CMakeLists.txt).
+package: build
+	@cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 
 clean:
 	rm -rf $(BUILD_DIR)

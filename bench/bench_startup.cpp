@@ -6,7 +6,13 @@
 // bar has filled, so by then every package is loaded and the game is idle.
 //
 // Measured per run: wall time from spawn to exit, and the child's peak resident memory
-// (ru_maxrss from wait4). Targets: under 400 ms and under 120 MB.
+// (ru_maxrss from wait4). Each iteration also runs the baseline, quorvel_empty_window: the same
+// platform, renderer and audio driver with an empty scene, for as many frames as the game
+// needs to reach home. Its peak is what the driver's window costs by itself; the game's own
+// memory is the game's peak minus it, both measured in the same run (game_own_MB). The CPU
+// time of both (user and system, every thread) is reported too: on a busy machine it wavers far
+// less than the wall time.
+// Targets: under 150 ms to home, game_own_MB under 30.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +43,12 @@ fs::path GameBinary() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     return self.parent_path().parent_path() / "quorvel";
+}
+
+/// build/bench/quorvel_empty_window, beside the benchmarks.
+fs::path EmptyWindowBinary() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path() / "quorvel_empty_window";
 }
 
 /// A fresh persistent folder holding a returning player's settings and profile.
@@ -61,12 +74,15 @@ struct RunResult {
     bool ok = false;
     double seconds = 0;
     double peakMegabytes = 0;
+    double cpuSeconds = 0;  ///< user + system time of the child, every thread
 };
 
-RunResult RunGameOnce(const fs::path& game, const fs::path& dataDir) {
-    const std::string binary = game.string(), data = dataDir.string();
-    std::vector<std::string> args = {binary, "--headless", "--data-dir", data, "--quit-when-active", "UIHome",
-                                     "--seed", "1"};
+/// Frames the game steps from start to the first frame of home (see the game's log line
+/// "'UIHome' is active after N frames"); the baseline steps as many.
+constexpr int kFramesToHome = 63;
+
+RunResult RunOnce(std::vector<std::string> args) {
+    const std::string binary = args.front();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -87,33 +103,53 @@ RunResult RunGameOnce(const fs::path& game, const fs::path& dataDir) {
     if (wait4(child, &status, 0, &usage) != child) return result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
 
 void BM_StartupToHome(benchmark::State& state) {
     const fs::path game = GameBinary();
-    if (!fs::exists(game)) {
-        state.SkipWithError(("no game binary at " + game.string()).c_str());
-        return;
+    const fs::path empty = EmptyWindowBinary();
+    for (const fs::path& binary : {game, empty}) {
+        if (!fs::exists(binary)) {
+            state.SkipWithError(("no program at " + binary.string()).c_str());
+            return;
+        }
     }
-    double peak = 0;
+    double peak = 0, emptyPeak = 0, emptySeconds = 0, cpu = 0, emptyCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path data = PrepareReturningPlayer();
+        const fs::path emptyData = data.string() + "-empty";
+        const RunResult baseline = RunOnce({empty.string(), "--headless", "--frames", std::to_string(kFramesToHome),
+                                            "--data-dir", emptyData.string(), "--seed", "1"});
+        fs::remove_all(emptyData);
         state.ResumeTiming();
-        const RunResult run = RunGameOnce(game, data);
+        const RunResult run = RunOnce({game.string(), "--headless", "--data-dir", data.string(), "--quit-when-active",
+                                       "UIHome", "--seed", "1"});
         state.PauseTiming();
         fs::remove_all(data);
         state.ResumeTiming();
-        if (!run.ok) {
-            state.SkipWithError("the game did not reach home (non-zero exit)");
+        if (!run.ok || !baseline.ok) {
+            state.SkipWithError(run.ok ? "the empty window failed" : "the game did not reach home (non-zero exit)");
             return;
         }
         state.SetIterationTime(run.seconds);
-        if (run.peakMegabytes > peak) peak = run.peakMegabytes;
+        peak = std::max(peak, run.peakMegabytes);
+        emptyPeak = std::max(emptyPeak, baseline.peakMegabytes);
+        emptySeconds += baseline.seconds;
+        cpu += run.cpuSeconds;
+        emptyCpu += baseline.cpuSeconds;
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = peak;
+    state.counters["empty_window_MB"] = emptyPeak;
+    state.counters["game_own_MB"] = peak - emptyPeak;
+    state.counters["empty_window_ms"] = 1000.0 * emptySeconds / runs;
+    state.counters["cpu_ms"] = 1000.0 * cpu / runs;
+    state.counters["empty_window_cpu_ms"] = 1000.0 * emptyCpu / runs;
 }
 BENCHMARK(BM_StartupToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -8,10 +8,12 @@
 #include "data/BuiltInSprites.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/assets/AssetDecoders.h"
 #include "platform/assets/PackageArchive.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Routine.h"
 
@@ -20,7 +22,8 @@ namespace qv {
 /// A package read from the shipped data, with the assets already made from it.
 struct ResourceManager::LoadedPackage {
     std::string name;
-    std::unique_ptr<PackageArchive> archive;
+    /// Shared with the deferred pictures that read their PNG from it when first shown.
+    std::shared_ptr<PackageArchive> archive;
     std::map<std::string, AnyAsset> decoded;  ///< by member file; failures are kept as null
 };
 
@@ -212,6 +215,20 @@ ResourceManager::LoadedPackage* ResourceManager::EnsurePackage(const std::string
 
 namespace {
 
+/// A package picture that reads its PNG from the package when its pixels are first needed.
+ResourceManager::AnyAsset DeferredPackageSprite(const ResourceManager::LoadedPackage& package, const std::string& file,
+                                                const std::string& name, std::span<const uint8_t> header,
+                                                const std::string& settings) {
+    const SpriteSettings parsed = settings.empty() ? SpriteSettings{} : ParseSpriteSettings(settings, name);
+    auto read = [archive = package.archive, file, packageName = package.name]() {
+        std::string error;
+        if (auto bytes = archive->Read(file, error)) return std::move(*bytes);
+        Log::Error("ResourceManager: package '" + packageName + "': " + error);
+        return std::vector<uint8_t>{};
+    };
+    return DeferredSprite(header, std::move(read), name, parsed);
+}
+
 /// The asset held by one package member, made once; sprites and clips also become known by
 /// name to their libraries.
 ResourceManager::AnyAsset PackageAsset(ResourceManager::LoadedPackage& package, const std::string& file,
@@ -219,7 +236,11 @@ ResourceManager::AnyAsset PackageAsset(ResourceManager::LoadedPackage& package, 
     if (auto it = package.decoded.find(file); it != package.decoded.end()) return it->second;
     ResourceManager::AnyAsset asset;
     std::string error;
-    if (auto bytes = package.archive->Read(file, error)) {
+    // A picture reads only its header now and its PNG when first shown: start-up does not
+    // grow with the number of pictures a package holds.
+    const bool deferred = held.kind == AssetKind::Sprite;
+    if (auto bytes = deferred ? package.archive->ReadStart(file, Texture::kPngHeaderBytes, error)
+                              : package.archive->Read(file, error)) {
         std::string settings;
         if (held.kind == AssetKind::Sprite) {
             std::string ignored;
@@ -228,7 +249,8 @@ ResourceManager::AnyAsset PackageAsset(ResourceManager::LoadedPackage& package, 
                 if (auto s = package.archive->Read(settingsFile, ignored)) settings.assign(s->begin(), s->end());
             }
         }
-        asset = DecodeAssetBytes(held.kind, held.name, *bytes, settings);
+        if (deferred) asset = DeferredPackageSprite(package, file, held.name, *bytes, settings);
+        else asset = DecodeAssetBytes(held.kind, held.name, *bytes, settings);
     } else {
         Log::Error("ResourceManager.LoadAsync: package '" + package.name + "': " + error);
     }

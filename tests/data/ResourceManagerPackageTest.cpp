@@ -9,6 +9,7 @@
 #include "ResourceTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 
 namespace qv::test {
@@ -75,6 +76,20 @@ TEST_F(ResourcePackageTest, SpritesAndClipsBecomeKnownByName) {
     ASSERT_TRUE(clips && clips->size() == 1u);
     EXPECT_EQ(clips->front()->Name(), "Click");
     EXPECT_EQ(AudioClipLibrary::Instance().Find("Click"), clips->front());
+}
+
+TEST_F(ResourcePackageTest, PicturesAreReadFromThePackageOnlyWhenFirstUsed) {
+    AssetPtr<Sprite> icon;
+    resources->LoadAsync<Sprite>("panel", "Icon", [&](AssetPtr<Sprite> s) { icon = s; }, ResourcePath::ShippedPackage);
+    StepFrames(1);
+    ASSERT_TRUE(icon);
+    const Texture& texture = *icon->GetTexture();
+    EXPECT_TRUE(texture.PixelsEncoded()) << "only the header has been read";
+    const auto expected = Texture::LoadFile(kPackageSources / "panel" / "Icon.png");
+    EXPECT_EQ(texture.Width(), expected->Width());
+    EXPECT_EQ(texture.Height(), expected->Height());
+    EXPECT_EQ(texture.GetPixels32(), expected->GetPixels32()) << "read and decoded on first use";
+    EXPECT_FALSE(texture.IsPlaceholder());
 }
 
 TEST_F(ResourcePackageTest, PackageNamesMayHoldFolders) {

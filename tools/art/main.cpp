@@ -1,7 +1,8 @@
 // The art generator: draws every interface sprite with cairo and writes them as PNG files
-// (built-in ones and the "sprite" package), plus a contact sheet of the whole set.
+// (built-in ones and the "sprite" package), plus a contact sheet of the whole set and the
+// application icon at the desktop's sizes (DIR/<n>x<n>/apps/quorvel.png, for the package).
 //
-//   qv_art --builtin DIR --package DIR [--sheet FILE]
+//   qv_art --builtin DIR --package DIR [--sheet FILE] [--icons DIR]
 //
 // Output is deterministic; a file whose bytes would not change is left alone, so the data
 // step repacks only what really changed.
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "AppIcon.h"
 #include "ContactSheet.h"
 #include "Sprites.h"
 #include "Text.h"
@@ -64,7 +66,7 @@ bool WritePng(cairo_surface_t* surface, const fs::path& path) {
 }
 
 struct Options {
-    fs::path builtin, package, sheet;
+    fs::path builtin, package, sheet, icons;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -73,16 +75,32 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         if (key == "--builtin") o.builtin = argv[i + 1];
         else if (key == "--package") o.package = argv[i + 1];
         else if (key == "--sheet") o.sheet = argv[i + 1];
+        else if (key == "--icons") o.icons = argv[i + 1];
         else {
             std::fprintf(stderr, "art: unknown option %s\n", key.c_str());
             return false;
         }
     }
     if (argc % 2 == 0 || o.builtin.empty() || o.package.empty()) {
-        std::fprintf(stderr, "usage: qv_art --builtin DIR --package DIR [--sheet FILE]\n");
+        std::fprintf(stderr, "usage: qv_art --builtin DIR --package DIR [--sheet FILE] [--icons DIR]\n");
         return false;
     }
     return true;
+}
+
+bool WriteAppIcons(const fs::path& folder) {
+    bool ok = true;
+    for (const int size : kAppIconSizes) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+        cairo_t* cr = cairo_create(surface);
+        DrawAppIcon(cr, size);
+        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && ok;
+        cairo_destroy(cr);
+        const std::string box = std::to_string(size) + "x" + std::to_string(size);
+        ok = WritePng(surface, folder / box / "apps" / "quorvel.png") && ok;
+        cairo_surface_destroy(surface);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -124,6 +142,7 @@ int main(int argc, char** argv) {
         cairo_surface_destroy(sheet);
     }
     for (Drawn& d : drawn) cairo_surface_destroy(d.surface);
+    if (!options.icons.empty()) ok = WriteAppIcons(options.icons) && ok;
     std::printf("art: %zu sprites\n", drawn.size());
     return ok ? 0 : 1;
 }

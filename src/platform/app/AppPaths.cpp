@@ -57,6 +57,23 @@ std::filesystem::path UserFolder(const std::optional<std::filesystem::path>& fla
     return Absolute(HomeFolder(environment) / homeDefault / kAppFolder);
 }
 
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+/// The shipped data: beside the executable in a build folder, under the prefix's share folder
+/// once installed (the same whatever the prefix, and in an unpacked package too).
+std::filesystem::path ShippedDataFolder(const std::filesystem::path& executableFolder) {
+    const auto beside = executableFolder / "data";
+    if (IsFolder(beside / "Resources")) return beside;
+    // "/usr/games/" (as SDL gives it) and "/usr/games" are the same folder.
+    const auto folder = executableFolder.has_filename() ? executableFolder : executableFolder.parent_path();
+    const auto installed = folder.parent_path() / "share" / kAppFolder;
+    if (IsFolder(installed / "Resources")) return installed;
+    return beside;
+}
+
 }  // namespace
 
 AppPaths ResolveAppPaths(const LaunchOptions& options, const EnvironmentLookup& environment,
@@ -68,7 +85,7 @@ AppPaths ResolveAppPaths(const LaunchOptions& options, const EnvironmentLookup& 
                                       "XDG_CACHE_HOME", ".cache");
     const auto assetsOverride = NonEmpty(environment, "QUORVEL_ASSETS_DIR");
     const auto assets = Absolute(assetsOverride ? std::filesystem::path(*assetsOverride)
-                                                : executableFolder / "data");
+                                                : ShippedDataFolder(Absolute(executableFolder)));
     paths.resources = assets / "Resources";
     paths.streamingAssets = assets / "StreamingAssets";
     return paths;

@@ -7,7 +7,9 @@
 //                     else ~/.cache/quorvel
 //   built-in resources     <assets>/Resources
 //   shipped read-only data <assets>/StreamingAssets
-//     where <assets> is $QUORVEL_ASSETS_DIR, else data/ beside the executable.
+//     where <assets> is $QUORVEL_ASSETS_DIR, else data/ beside the executable (a build folder),
+//     else the installed layout's <prefix>/share/quorvel for an executable in <prefix>/games or
+//     <prefix>/bin; when neither holds a Resources folder, data/ beside the executable.
 //
 // Every path is absolute. XDG variables that are empty or relative are ignored, as the XDG
 // base-directory rules say.

@@ -53,6 +53,14 @@ std::shared_ptr<Sprite> DecodeSprite(std::span<const uint8_t> bytes, const std::
     return Sprite::Create(std::move(texture), rect, {settings.pivotX, settings.pivotY}, settings.pixelsPerUnit, name);
 }
 
+std::shared_ptr<Sprite> DeferredSprite(std::span<const uint8_t> header, std::function<std::vector<uint8_t>()> read,
+                                       const std::string& name, const SpriteSettings& settings) {
+    auto texture = Texture::LoadDeferred(header, std::move(read), name);
+    if (!texture->PixelsEncoded() && texture->IsPlaceholder()) return nullptr;  // LoadBytes logged why
+    const RectF rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return Sprite::Create(std::move(texture), rect, {settings.pivotX, settings.pivotY}, settings.pixelsPerUnit, name);
+}
+
 std::shared_ptr<AudioClip> DecodeAudioClip(std::span<const uint8_t> bytes, const std::string& name) {
     return AudioClip::LoadMemory(bytes.data(), bytes.size(), name);
 }

@@ -1,35 +1,15 @@
 #include "platform/assets/PackageArchive.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <physfs.h>
 
+#include "platform/assets/PhysFsFileIo.h"
 #include "platform/assets/PhysFsSession.h"
 
 namespace qv {
 
 namespace {
-
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "no such package file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "the package file cannot be opened";
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "the package file cannot be read";
-        return false;
-    }
-    return true;
-}
 
 /// Every file below `dir` (a PhysicsFS path), as paths relative to `root`.
 void ListFiles(const std::string& root, const std::string& dir, std::vector<std::string>& out) {
@@ -61,9 +41,32 @@ bool IsMemberName(const std::string& file) {
 }  // namespace
 
 std::unique_ptr<PackageArchive> PackageArchive::Open(const std::filesystem::path& file, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes, error)) return nullptr;
-    return OpenBytes(std::move(bytes), file.string(), error);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such package file";
+        return nullptr;
+    }
+    auto session = PhysFsSession::Acquire(error);
+    if (!session) return nullptr;
+    PHYSFS_Io* io = OpenFileIo(file, error);
+    if (!io) return nullptr;
+    if (io->length(io) == 0) {
+        io->destroy(io);
+        error = "the package file is empty";
+        return nullptr;
+    }
+    std::unique_ptr<PackageArchive> archive(new PackageArchive());
+    archive->m_session = std::move(session);
+    archive->m_mountPoint = archive->m_session->NewMountPoint();
+    archive->m_name = file.string();
+    if (!PHYSFS_mountIo(io, archive->ArchiveName().c_str(), archive->m_mountPoint.c_str(), 1)) {
+        error = "not a readable zip archive (" + PhysFsLastError() + ")";
+        io->destroy(io);  // not handed over when the mount fails
+        archive->m_mountPoint.clear();
+        return nullptr;
+    }
+    archive->ListMembers();
+    return archive;
 }
 
 std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::vector<uint8_t> bytes, const std::string& name,
@@ -79,24 +82,29 @@ std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::vector<uint8_t> b
     archive->m_bytes = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
     archive->m_mountPoint = archive->m_session->NewMountPoint();
     archive->m_name = name;
-    // The ".zip" name picks the zip reader first; the bytes stay ours (no free callback).
-    const std::string archiveName = archive->m_mountPoint.substr(1) + ".zip";
-    if (!PHYSFS_mountMemory(archive->m_bytes->data(), archive->m_bytes->size(), nullptr, archiveName.c_str(),
-                            archive->m_mountPoint.c_str(), 1)) {
+    // The bytes stay ours (no free callback).
+    if (!PHYSFS_mountMemory(archive->m_bytes->data(), archive->m_bytes->size(), nullptr,
+                            archive->ArchiveName().c_str(), archive->m_mountPoint.c_str(), 1)) {
         error = "not a readable zip archive (" + PhysFsLastError() + ")";
         archive->m_mountPoint.clear();  // nothing to unmount
         return nullptr;
     }
-    ListFiles(archive->m_mountPoint, archive->m_mountPoint, archive->m_files);
-    std::sort(archive->m_files.begin(), archive->m_files.end());
+    archive->ListMembers();
     return archive;
 }
 
+std::string PackageArchive::ArchiveName() const {
+    // The ".zip" name picks the zip reader first; the mount point makes it unique.
+    return m_mountPoint.substr(1) + ".zip";
+}
+
+void PackageArchive::ListMembers() {
+    ListFiles(m_mountPoint, m_mountPoint, m_files);
+    std::sort(m_files.begin(), m_files.end());
+}
+
 PackageArchive::~PackageArchive() {
-    if (!m_mountPoint.empty() && m_bytes) {
-        const std::string archiveName = m_mountPoint.substr(1) + ".zip";
-        PHYSFS_unmount(archiveName.c_str());
-    }
+    if (!m_mountPoint.empty()) PHYSFS_unmount(ArchiveName().c_str());
 }
 
 bool PackageArchive::Contains(const std::string& file) const {
@@ -104,6 +112,16 @@ bool PackageArchive::Contains(const std::string& file) const {
 }
 
 std::optional<std::vector<uint8_t>> PackageArchive::Read(const std::string& file, std::string& error) const {
+    return ReadMember(file, std::nullopt, error);
+}
+
+std::optional<std::vector<uint8_t>> PackageArchive::ReadStart(const std::string& file, size_t count,
+                                                              std::string& error) const {
+    return ReadMember(file, count, error);
+}
+
+std::optional<std::vector<uint8_t>> PackageArchive::ReadMember(const std::string& file, std::optional<size_t> count,
+                                                               std::string& error) const {
     if (!IsMemberName(file) || !Contains(file)) {
         error = "no file '" + file + "' in the package";
         return std::nullopt;
@@ -115,7 +133,8 @@ std::optional<std::vector<uint8_t>> PackageArchive::Read(const std::string& file
         return std::nullopt;
     }
     std::vector<uint8_t> bytes;
-    const PHYSFS_sint64 length = PHYSFS_fileLength(handle);
+    PHYSFS_sint64 length = PHYSFS_fileLength(handle);
+    if (count && length > static_cast<PHYSFS_sint64>(*count)) length = static_cast<PHYSFS_sint64>(*count);
     if (length > 0) {
         bytes.resize(static_cast<size_t>(length));
         const PHYSFS_sint64 got = PHYSFS_readBytes(handle, bytes.data(), static_cast<PHYSFS_uint64>(length));

@@ -78,6 +78,48 @@ SDL_Surface* BorrowSurface(const Image& image) {
 
 }  // namespace
 
+namespace {
+
+/// The surface's pixels as RGBA rows. Opaque RGB and RGBA pictures (what the art tools write)
+/// are copied here directly: SDL's general conversion takes several times as long for them.
+std::optional<Image> CopyPixels(SDL_Surface& surface) {
+    const uint32_t format = surface.format->format;
+    // A colour key (a PNG's tRNS chunk) needs SDL's conversion to become transparency.
+    if ((format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_RGBA32) && !SDL_HasColorKey(&surface)) {
+        if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+        Image image(surface.w, surface.h);
+        const auto* src = static_cast<const uint8_t*>(surface.pixels);
+        const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+        for (int row = 0; row < image.height; ++row) {
+            const uint8_t* in = src + static_cast<ptrdiff_t>(row) * surface.pitch;
+            uint8_t* out = &image.rgba[static_cast<size_t>(row) * rowBytes];
+            if (format == SDL_PIXELFORMAT_RGBA32) {
+                std::memcpy(out, in, rowBytes);
+                continue;
+            }
+            for (int x = 0; x < image.width; ++x, in += 3, out += 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 255;
+            }
+        }
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+        return image;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return std::nullopt;
+    Image image(rgba->w, rgba->h);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int row = 0; row < image.height; ++row)
+        std::memcpy(&image.rgba[static_cast<size_t>(row) * image.width * 4], src + row * rgba->pitch,
+                    static_cast<size_t>(image.width) * 4);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
 std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.empty()) {
         SetError(error, "no data");
@@ -89,18 +131,9 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string* er
         SetError(error, std::string("not a readable image (") + SDL_GetError() + ")");
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    std::optional<Image> image = CopyPixels(*loaded);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        SetError(error, std::string("cannot convert the pixels (") + SDL_GetError() + ")");
-        return std::nullopt;
-    }
-    Image image(rgba->w, rgba->h);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int row = 0; row < image.height; ++row)
-        std::memcpy(&image.rgba[static_cast<size_t>(row) * image.width * 4], src + row * rgba->pitch,
-                    static_cast<size_t>(image.width) * 4);
-    SDL_FreeSurface(rgba);
+    if (!image) SetError(error, std::string("cannot convert the pixels (") + SDL_GetError() + ")");
     return image;
 }
 

@@ -51,7 +51,7 @@ std::shared_ptr<Texture> Texture::LoadBytes(std::span<const uint8_t> bytes, std:
 namespace {
 
 /// Width and height from a PNG's IHDR chunk; false when the bytes do not start like a PNG.
-bool ReadPngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) return false;
     if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
@@ -80,15 +80,34 @@ std::shared_ptr<Texture> Texture::LoadEncoded(std::vector<uint8_t> bytes, std::s
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::LoadDeferred(std::span<const uint8_t> header, EncodedReader read,
+                                               std::string name) {
+    int width = 0, height = 0;
+    if (!read || !ReadPngSize(header, width, height)) {
+        const std::vector<uint8_t> bytes = read ? read() : std::vector<uint8_t>(header.begin(), header.end());
+        return LoadBytes(bytes, std::move(name));
+    }
+    auto texture = std::make_shared<Texture>(0, 0);
+    texture->m_name = std::move(name);
+    texture->m_image.width = width;
+    texture->m_image.height = height;
+    texture->m_reader = std::move(read);
+    return texture;
+}
+
 void Texture::Decode() const {
-    if (m_encoded.empty() || !m_image.rgba.empty()) return;
+    if (!m_image.rgba.empty() || (m_encoded.empty() && !m_reader)) return;
+    // A deferred texture reads its PNG for this decode only; the reader stays the one copy.
+    const std::vector<uint8_t> fetched = m_encoded.empty() ? m_reader() : std::vector<uint8_t>{};
+    const std::vector<uint8_t>& bytes = m_encoded.empty() ? fetched : m_encoded;
     std::string error;
-    auto decoded = DecodeImage(m_encoded, &error);
+    auto decoded = DecodeImage(bytes, &error);
     if (!decoded) {
         Log::Error("Texture.LoadImage: '" + m_name + "' is " + error + "; showing the placeholder");
         m_image = PlaceholderImage();
         m_placeholder = true;
         m_encoded.clear();
+        m_reader = nullptr;
     } else {
         m_image = std::move(*decoded);
     }
@@ -100,6 +119,7 @@ void Texture::TakeOwnershipOfPixels() {
     Decode();
     m_encoded.clear();
     m_encoded.shrink_to_fit();
+    m_reader = nullptr;
 }
 
 std::shared_ptr<Texture> Texture::Placeholder() {
@@ -174,6 +194,7 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
 
 void Texture::Reinitialize(int width, int height) {
     m_encoded.clear();
+    m_reader = nullptr;
     m_image = Image(width, height);
     m_placeholder = false;
     ForceOpaque();
@@ -194,6 +215,7 @@ void Texture::ReadPixels(const RectI& rect, int destX, int destY, RenderTexture*
 
 void Texture::SetImage(Image image) {
     m_encoded.clear();
+    m_reader = nullptr;
     m_image = std::move(image);
     m_placeholder = false;
     ForceOpaque();

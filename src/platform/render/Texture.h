@@ -5,7 +5,9 @@
 // first needed (drawn, read or changed); once its GPU copy is made it lets go of the decoded
 // pixels again and decodes anew if they are wanted later, until something changes them. So the
 // many pictures of the packages cost their compressed size until they are shown, and their GPU
-// copy after that.
+// copy after that. A texture made with LoadDeferred does not even hold the PNG: it knows its
+// size from the header and asks its reader for the bytes each time it decodes, so a package's
+// pictures cost nothing until one is shown.
 //
 // Pixels are addressed with (0, 0) at the BOTTOM-LEFT; GetPixels32/SetPixels32 go row by row
 // from the bottom. Changes reach the screen after Apply(). Loading never fails loudly: a
@@ -15,6 +17,7 @@
 // Shared through std::shared_ptr (sprites hold their texture). Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +57,15 @@ public:
     /// PNG bytes decoded on first use (see above); the size comes from the PNG header. Bytes
     /// without a readable PNG header are decoded at once, as LoadBytes does.
     static std::shared_ptr<Texture> LoadEncoded(std::vector<uint8_t> bytes, std::string name);
+    /// Gives the whole PNG on demand; empty when it cannot be read any more.
+    using EncodedReader = std::function<std::vector<uint8_t>()>;
+    /// A PNG whose first bytes are `header` (at least its first 24 bytes: the signature and the
+    /// size), read with `read` when the pixels are first needed. A header that is not a PNG's
+    /// reads the whole file at once and decodes it as LoadBytes does.
+    static std::shared_ptr<Texture> LoadDeferred(std::span<const uint8_t> header, EncodedReader read,
+                                                 std::string name);
+    /// Bytes of a PNG's start that LoadDeferred needs to know the size.
+    static constexpr size_t kPngHeaderBytes = 24;
     /// The shared placeholder texture (64 x 64 magenta and black checker).
     static std::shared_ptr<Texture> Placeholder();
 
@@ -67,7 +79,7 @@ public:
     }
     /// True while the pixels exist only as encoded bytes (nothing has needed them yet, or the
     /// GPU copy has been made from them).
-    bool PixelsEncoded() const { return !m_encoded.empty() && m_image.rgba.empty(); }
+    bool PixelsEncoded() const { return (!m_encoded.empty() || m_reader) && m_image.rgba.empty(); }
 
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -128,6 +140,8 @@ private:
     mutable bool m_placeholder = false;
     /// The PNG the pixels come from; empty once the pixels are the texture's own.
     mutable std::vector<uint8_t> m_encoded;
+    /// Where a deferred texture's PNG comes from (instead of m_encoded); empty otherwise.
+    mutable EncodedReader m_reader;
     uint64_t m_revision = 1;
     mutable std::unique_ptr<detail::GpuTexture> m_gpu;
     mutable bool m_gpuFailureLogged = false;

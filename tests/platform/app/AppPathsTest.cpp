@@ -1,6 +1,11 @@
 // Where the folders come from: flags, then the game's variables, then XDG, then the home folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "platform/app/AppPaths.h"
 
 namespace qv::test {
@@ -62,6 +67,25 @@ TEST(AppPathsTest, AssetsBesideTheExecutableOrFromTheVariable) {
         "/opt/q");
     EXPECT_EQ(paths.resources, std::filesystem::path("/built/data/Resources"));
     EXPECT_EQ(paths.streamingAssets, std::filesystem::path("/built/data/StreamingAssets"));
+}
+
+TEST(AppPathsTest, InstalledDataIsFoundUnderThePrefixBesideGamesOrBin) {
+    const auto root = std::filesystem::temp_directory_path() / ("quorvel-paths-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "usr/share/quorvel/Resources");
+    std::filesystem::create_directories(root / "usr/games");
+    std::filesystem::create_directories(root / "usr/bin");
+    const LaunchOptions options;
+    const auto home = EnvironmentFromTable({{"HOME", "/h"}});
+    for (const char* folder : {"usr/games", "usr/bin", "usr/games/"}) {
+        const auto paths = ResolveAppPaths(options, home, root / folder);
+        EXPECT_EQ(paths.resources, root / "usr/share/quorvel/Resources") << folder;
+        EXPECT_EQ(paths.streamingAssets, root / "usr/share/quorvel/StreamingAssets") << folder;
+    }
+    // A build folder's own data/ comes first.
+    std::filesystem::create_directories(root / "usr/games/data/Resources");
+    EXPECT_EQ(ResolveAppPaths(options, home, root / "usr/games").resources, root / "usr/games/data/Resources");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -212,6 +212,36 @@ TEST(EncodedTextureTest, BytesThatAreNotAPngAreDecodedAtOnce) {
     EXPECT_EQ(log.Count("Texture.LoadImage: 'nope'"), 1);
 }
 
+TEST(EncodedTextureTest, ADeferredPictureAsksItsReaderOnlyWhenItsPixelsAreNeeded) {
+    const auto original = Gradient(6, 3);
+    const std::vector<uint8_t> png = PngOf(*original);
+    int reads = 0;
+    auto deferred = Texture::LoadDeferred({png.data(), Texture::kPngHeaderBytes}, [&] { ++reads; return png; }, "g");
+    EXPECT_EQ(deferred->Width(), 6);
+    EXPECT_EQ(deferred->Height(), 3);
+    EXPECT_TRUE(deferred->PixelsEncoded());
+    EXPECT_EQ(reads, 0) << "the header gives the size";
+    EXPECT_EQ(deferred->GetPixels32(), original->GetPixels32());
+    EXPECT_EQ(reads, 1);
+    deferred->SetPixel(0, 0, kRed);
+    EXPECT_EQ(deferred->GetPixel(0, 0), kRed) << "changed pixels are the texture's own";
+    EXPECT_FALSE(deferred->PixelsEncoded());
+}
+
+TEST(EncodedTextureTest, ADeferredPictureWhoseReaderFailsShowsThePlaceholderLoggedOnce) {
+    LogCapture log;
+    const std::vector<uint8_t> png = PngOf(*Gradient(8, 8));
+    auto deferred = Texture::LoadDeferred({png.data(), Texture::kPngHeaderBytes}, [] { return std::vector<uint8_t>{}; },
+                                          "gone.png");
+    EXPECT_EQ(deferred->Width(), 8);
+    EXPECT_TRUE(deferred->IsPlaceholder());
+    EXPECT_TRUE(deferred->IsPlaceholder());
+    EXPECT_EQ(log.Count("Texture.LoadImage: 'gone.png'"), 1);
+    auto notPng = Texture::LoadDeferred(std::vector<uint8_t>{'n', 'o'}, [] { return std::vector<uint8_t>{'n', 'o'}; }, "no");
+    EXPECT_FALSE(notPng->PixelsEncoded()) << "bytes that are not a PNG are decoded at once";
+    EXPECT_TRUE(notPng->IsPlaceholder());
+}
+
 TEST(EncodedTextureTest, DrawnPictureKeepsOnlyItsGpuCopyAndStillDrawsAndReads) {
     RenderScene scene(100, 100);
     if (!scene.Ready()) GTEST_SKIP() << "no headless renderer here";

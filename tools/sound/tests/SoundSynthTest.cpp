@@ -1,6 +1,8 @@
 // The synthesiser and the sounds the build wrote: every clip the game names is there as a sane
-// 16-bit mono WAV file with headroom and silent ends, the music loops are whole bars and join
-// up without a step at the wrap, the package holds them all, and the output never changes.
+// 16-bit mono WAV file with headroom and silent ends (the music loops checked on their WAV
+// masters), the music loops are whole bars and join up without a step at the wrap, their Ogg
+// Vorbis files decode to exactly the master's samples in number and close to them in sound, the
+// package holds them all, and the output never changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,21 +20,49 @@
 #include "Voices.h"
 #include "Wav.h"
 
+#include <vorbis/vorbisfile.h>
+
 namespace qv::sound {
 namespace {
 
 const std::filesystem::path kSoundDir = QV_SOUND_DIR;
+const std::filesystem::path kMasterDir = QV_MASTER_DIR;
 
 const std::vector<std::string> kEffects = {
     "block_collision", "block_drop", "block_error", "block_refresh", "block_turn", "ruler_grow",
     "pattern_select", "level_select", "get_star", "win", "lose", "button"};
 const std::vector<std::string> kMusic = {"menu_music", "game_music"};
 
+bool IsMusic(const std::string& name) { return std::find(kMusic.begin(), kMusic.end(), name) != kMusic.end(); }
+
+/// An effect from the package, a music loop's WAV master.
 WavData Load(const std::string& name) {
     WavData wav;
     std::string error;
-    EXPECT_TRUE(ReadWav((kSoundDir / (name + ".wav")).string(), wav, error)) << name << ": " << error;
+    const auto folder = IsMusic(name) ? kMasterDir : kSoundDir;
+    EXPECT_TRUE(ReadWav((folder / (name + ".wav")).string(), wav, error)) << name << ": " << error;
     return wav;
+}
+
+/// A shipped file's name in the package: effects are WAV, music loops Ogg Vorbis.
+std::string PackageFile(const std::string& name) { return name + (IsMusic(name) ? ".ogg" : ".wav"); }
+
+/// Every sample of an Ogg Vorbis file, mono 16-bit; empty when it cannot be decoded.
+std::vector<int16_t> DecodeOgg(const std::filesystem::path& file, int& rate, int& channels) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return {};
+    const vorbis_info* info = ov_info(&vf, -1);
+    rate = static_cast<int>(info->rate);
+    channels = info->channels;
+    std::vector<int16_t> samples;
+    char buffer[8192];
+    int section = 0;
+    for (long got; (got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0;) {
+        const auto* s = reinterpret_cast<const int16_t*>(buffer);
+        samples.insert(samples.end(), s, s + got / 2);
+    }
+    ov_clear(&vf);
+    return samples;
 }
 
 float Peak(const WavData& wav) {
@@ -103,21 +133,44 @@ TEST_P(MusicFileTest, IsAWholeNumberOfBarsThatJoinsUpAtTheWrap) {
     EXPECT_LE(wrap, UsualLargeStep(wav.samples)) << "a click at the wrap";
 }
 
+TEST_P(MusicFileTest, ShipsAsOggVorbisOfTheSameLengthAndSound) {
+    const LoopShape& shape = GetParam();
+    const WavData master = Load(shape.name);
+    int rate = 0, channels = 0;
+    const std::vector<int16_t> decoded = DecodeOgg(kSoundDir / (shape.name + ".ogg"), rate, channels);
+    EXPECT_EQ(rate, kRate);
+    EXPECT_EQ(channels, 1);
+    ASSERT_EQ(decoded.size(), master.samples.size()) << "a loop keeps its exact length, so it stays whole bars";
+    // Lossy, but close: the error's energy is a small part of the music's.
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const double m = master.samples[i], d = decoded[i];
+        signal += m * m;
+        noise += (m - d) * (m - d);
+    }
+    EXPECT_LT(noise, signal * 0.05);
+    EXPECT_LT(std::filesystem::file_size(kSoundDir / (shape.name + ".ogg")) * 5,
+              std::filesystem::file_size(kMasterDir / (shape.name + ".wav")))
+        << "at most a fifth of the WAV";
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, MusicFileTest, ::testing::ValuesIn(MusicShapes()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(SoundPackageTest, StaysSmallAndIsLaidOutAsTheMusicPackage) {
     uintmax_t bytes = 0;
-    for (const auto& name : kEffects) bytes += std::filesystem::file_size(kSoundDir / (name + ".wav"));
-    for (const auto& name : kMusic) bytes += std::filesystem::file_size(kSoundDir / (name + ".wav"));
-    EXPECT_LT(bytes, 6u * 1024 * 1024);
+    for (const auto& name : kEffects) bytes += std::filesystem::file_size(kSoundDir / PackageFile(name));
+    for (const auto& name : kMusic) bytes += std::filesystem::file_size(kSoundDir / PackageFile(name));
+    EXPECT_LT(bytes, 1u * 1024 * 1024);
+    for (const auto& name : kMusic)
+        EXPECT_FALSE(std::filesystem::exists(kSoundDir / (name + ".wav"))) << "no WAV copy of " << name << " is shipped";
 
     // The package is a zip archive; its directory names every member in plain text.
     std::ifstream pak(QV_MUSIC_PAK, std::ios::binary);
     ASSERT_TRUE(pak) << "the build did not lay out " << QV_MUSIC_PAK;
     const std::string archive((std::istreambuf_iterator<char>(pak)), std::istreambuf_iterator<char>());
-    for (const auto& name : kEffects) EXPECT_NE(archive.find(name + ".wav"), std::string::npos) << name;
-    for (const auto& name : kMusic) EXPECT_NE(archive.find(name + ".wav"), std::string::npos) << name;
+    for (const auto& name : kEffects) EXPECT_NE(archive.find(PackageFile(name)), std::string::npos) << name;
+    for (const auto& name : kMusic) EXPECT_NE(archive.find(PackageFile(name)), std::string::npos) << name;
 }
 
 // ---- the synthesiser -------------------------------------------------------------------------
