@@ -14,6 +14,7 @@ SpriteList AllSprites() {
     AddFlags(list);
     AddHud(list);
     AddField(list);
+    AddLevelScreens(list);
     return list;
 }
 

@@ -38,6 +38,7 @@ void AddLoading(SpriteList& list);
 void AddFlags(SpriteList& list);
 void AddHud(SpriteList& list);
 void AddField(SpriteList& list);
+void AddLevelScreens(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();
