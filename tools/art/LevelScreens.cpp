@@ -138,15 +138,17 @@ void Sparkle(cairo_t* cr, int w, int h) {
 }  // namespace
 
 void AddLevelScreens(SpriteList& list) {
+    // The soft pictures that are stretched over their place go at half size: a quarter of the
+    // pixels to decode when the list first shows.
     list.push_back(RoundButton("list_btn_home", pal::kOrange, House, 100));
     list.push_back(RoundButton("list_btn_guide", pal::kTeal, Question, 120));
     list.push_back(RoundButton("map_btn_left", pal::kBlue, LeftArrow, 100));
     list.push_back(RoundButton("map_btn_right", pal::kBlue, PlayGlyph, 100));
-    list.push_back({"list_header", 1080, 600, Home::Package, Header});
+    list.push_back({"list_header", 1080, 600, Home::Package, Header, 0.5});
     list.push_back(RowCard("list_row_a", pal::kOrange));
     list.push_back(RowCard("list_row_b", pal::kTeal));
-    list.push_back({"list_clouds", 1080, 460, Home::Package, Clouds});
-    list.push_back({"map_page", 1000, 1300, Home::Package, SeaPage});
+    list.push_back({"list_clouds", 1080, 460, Home::Package, Clouds, 0.5});
+    list.push_back({"map_page", 1000, 1300, Home::Package, SeaPage, 0.5});
     list.push_back({"map_card", 470, 410, Home::Package, BuildingCard});
     list.push_back(WideButton("info_btn_ok", pal::kTeal, TickGlyph, 100));
     list.push_back(WideButton("info_btn_share", pal::kBlue, ShareGlyph, 100));
