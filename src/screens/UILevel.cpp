@@ -46,7 +46,8 @@ void UILevel::Awake() {
     content = FindScreenWidget<GridLayoutGroup>(root, kScreen, "Scroll View/Viewport/Content");
     text_star = FindScreenWidget<Text>(root, kScreen, "Top/Items/star/Text");
     text_build = FindScreenWidget<Text>(root, kScreen, "Top/Items/build/Text");
-    btn_guide = WireButton(root, kScreen, "Top/btns/btn_guide", [this] { OnGuide(); });
+    // A level's button and the guide sound "level_select" when the start dialog opens.
+    btn_guide = WireButton(root, kScreen, "Top/btns/btn_guide", [this] { OnGuide(); }, ClickSound::OwnEffect);
     btn_home = WireButton(root, kScreen, "Top/btns/btn_home", [this] { OnHome(); });
 }
 
@@ -79,9 +80,9 @@ void UILevel::BuildRows() {
         if (auto* stars = FindScreenWidget<SkeletonGraphic>(row, kScreen, "ItemBg/Star")) m_stars[id] = stars;
         const int number = key;
         const std::string building = id;
-        if (Button* button = WireButton(row, kScreen, "ItemBg", [this, number, building] {
-                OpenGame(number, building, true);
-            })) {
+        if (Button* button = WireButton(
+                row, kScreen, "ItemBg", [this, number, building] { OpenGame(number, building, true); },
+                ClickSound::OwnEffect)) {
             btns.emplace_back(button);
         }
         if (auto* icon = FindScreenWidget<UiImage>(row, kScreen, "ItemBg/Icon")) {

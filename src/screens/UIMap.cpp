@@ -5,6 +5,7 @@
 
 #include "core/hub/Define.h"
 #include "core/hub/GameField.h"
+#include "core/hub/Global.h"
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
 #include "game/levels/LevelManager.h"
@@ -87,7 +88,10 @@ void UIMap::AddBuilding(int key, const std::string& id, LevelManager& levels) {
     building->SetActive(true);
     Button* button = building->GetComponent<Button>();
     if (button) {
-        button->onClick.AddListener([this, key] { Open(key); });
+        button->onClick.AddListener([this, key] {
+            APP().SendMessage(Global::Sound_Sfx, std::string("button"));
+            Open(key);
+        });
     } else {
         Log::Warning("UIMap.Awake: the building pattern has no button");
     }

@@ -137,9 +137,12 @@ TEST_F(LevelScreens, HomeToTheListToALevelCancelThenStart) {
     EXPECT_EQ(StarsPlayed(Levels()[1]), "4");
     EXPECT_EQ(StarsPlayed(second), "1");
 
+    const size_t before = sent->Entries().size();
     ASSERT_TRUE(game->TapWidget(kList, RowPath(second)));
     ASSERT_TRUE(game->StepUntilShowing(kStart));
     EXPECT_TRUE(game->Showing(kList)) << "the list stays under the start dialog";
+    ASSERT_EQ(sent->Entries().size(), before + 1) << "one sound for the tap";
+    EXPECT_EQ(sent->Entries().back().body, "level_select");
     auto launch = Launched();
     ASSERT_TRUE(launch);
     EXPECT_EQ(launch->index, 2);
@@ -149,7 +152,6 @@ TEST_F(LevelScreens, HomeToTheListToALevelCancelThenStart) {
     EXPECT_EQ(launch->level->id, second);
     EXPECT_TRUE(launch->needAD);
     EXPECT_EQ(game->TextOf(kStart, "level"), "Level 2");
-    EXPECT_GE(sent->IndexOf(Global::Sound_Sfx, "level_select"), 0);
 
     ASSERT_TRUE(game->TapWidget(kStart, "btn_cancel"));
     game->Frames().StepFrames(2);
