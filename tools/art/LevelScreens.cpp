@@ -50,16 +50,16 @@ SpriteDef RoundButton(const char* name, Rgb plate, GlyphFn glyph, double size, R
 /// The list's header: the top of the sky with a row of clouds along its foot, opaque so the
 /// rows scroll under it.
 void Header(cairo_t* cr, int w, int h) {
-    const double foot = h - 80, r = 80;
-    const PathFn clouds = [&](cairo_t* c) {
-        for (int i = 0; i <= 8; ++i) CirclePath(c, w * i / 8.0 + (i % 2 ? 0 : 20), foot + (i % 2 ? -8 : 4), r);
-    };
-    SoftShadow(cr, clouds, 6, 8, 0.15);
+    const double foot = h - 110;
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, w, foot);
     FillVertical(cr, {0, 0, double(w), foot}, pal::kSkyTop, Mix(pal::kSkyTop, pal::kSkyBottom, 0.35));
     cairo_fill(cr);
-    FillPath(cr, clouds, pal::kWhite);
+    // A bank of clouds along the foot hides the seam; the rows pass under it. Clouds are a
+    // little see-through, so each goes on twice to hide the rows fully.
+    const double widths[] = {330, 280, 360, 300, 340, 290};
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 6; ++i) Cloud(cr, -20 + i * 215.0, foot + (i % 2 ? -6 : 14), widths[i]);
 }
 
 SpriteDef RowCard(const char* name, Rgb accent) {
