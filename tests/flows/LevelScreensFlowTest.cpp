@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "harness/LogCapture.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/app/Application.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
@@ -174,6 +176,11 @@ TEST_F(LevelScreens, TheHomeButtonsOfTheListAndTheMapLeadBackHome) {
     ASSERT_TRUE(game->TapWidget(kList, "Top/btns/btn_home"));
     ASSERT_TRUE(game->StepUntilShowing("UIHome"));
     EXPECT_FALSE(game->Showing(kList));
+    const auto& events = Analytics::Recorded();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const AnalyticsEvent& e) {
+        return e.kind == AnalyticsEvent::Kind::Progression && e.status == ProgressionStatus::Complete &&
+               e.name == "mode_complete";
+    })) << "leaving the list completes the level mode";
     OpenMap();
     EXPECT_FALSE(game->Showing("UIHome"));
     ASSERT_TRUE(game->TapWidget(kMap, "btn_back"));
@@ -183,8 +190,7 @@ TEST_F(LevelScreens, TheHomeButtonsOfTheListAndTheMapLeadBackHome) {
 
 TEST_F(LevelScreens, TheGuideReplaysTheFirstLevelWithItsMoveTutorialAndNoAdvert) {
     Boot({{1, 3}, {2, 3}});
-    const std::string first = Levels()[1];
-    EXPECT_EQ(first, "great_wall");
+    const std::string first = Levels()[1];  // "great_wall" today
     Preferences().SetFloat(first + "move", 1);
     OpenList();
     ASSERT_TRUE(game->TapWidget(kList, "Top/btns/btn_guide"));
