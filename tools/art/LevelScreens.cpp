@@ -68,7 +68,8 @@ SpriteDef RowCard(const char* name, Rgb accent) {
                 Plate(cr, b, 40, accent, 10);
                 // A pale face inside the coloured rim, where the name and the stars sit.
                 FillPath(cr, [&](cairo_t* c) { RoundRectPath(c, b.Inset(18), 30); }, Lighter(accent, 0.82));
-            }};
+            },
+            0.5};
 }
 
 void Clouds(cairo_t* cr, int, int) {
@@ -138,8 +139,9 @@ void Sparkle(cairo_t* cr, int w, int h) {
 }  // namespace
 
 void AddLevelScreens(SpriteList& list) {
-    // The soft pictures that are stretched over their place go at half size: a quarter of the
-    // pixels to decode when the list first shows.
+    // The soft pictures that are stretched over their place (the list's header, row cards and
+    // clouds, the map's sea) go at half size: a quarter of the pixels to decode when the list
+    // first shows, which is most of what its first frame costs.
     list.push_back(RoundButton("list_btn_home", pal::kOrange, House, 100));
     list.push_back(RoundButton("list_btn_guide", pal::kTeal, Question, 120));
     list.push_back(RoundButton("map_btn_left", pal::kBlue, LeftArrow, 100));
