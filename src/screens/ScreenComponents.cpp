@@ -2,13 +2,16 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/UIAge.h"
+#include "screens/UIBuildInfo.h"
 #include "screens/UIFreeResult.h"
 #include "screens/UIGame.h"
 #include "screens/UIGender.h"
 #include "screens/UIHome.h"
 #include "screens/UILevelResult.h"
 #include "screens/UILoadGame.h"
+#include "screens/UILevel.h"
 #include "screens/UILoading.h"
+#include "screens/UIMap.h"
 #include "screens/UIPointer.h"
 #include "screens/UIProgress.h"
 #include "screens/UIStart.h"
@@ -27,6 +30,9 @@ void RegisterScreenComponents() {
     registry.Register<UIFreeResult>("UIFreeResult", "UIPanel");
     registry.Register<UILevelResult>("UILevelResult", "UIPanel");
     registry.Register<UIProgress>("UIProgress", "UIPanel");
+    registry.Register<UILevel>("UILevel", "UIPanel");
+    registry.Register<UIMap>("UIMap", "UIPanel");
+    registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

@@ -78,24 +78,28 @@ TEST_F(HomeScreenTest, LevelModeAndChallengeRecordAndSoundAsTheyShould) {
     EXPECT_EQ(ProgressionEvents(), std::vector<std::string>{"Start mode_start 1"});
     EXPECT_EQ(sent.Bodies(Global::Sound_Sfx), (std::vector<std::string>{"pattern_select", "pattern_select"}));
     EXPECT_TRUE(sent.Bodies(Global::Game_Run).empty());
-    EXPECT_GE(log.Count("UILevel"), 1);  // the level list is not built yet: its load fails, logged
+    EXPECT_TRUE(Visible("UILevel"));
+    EXPECT_FALSE(Visible("UIHome"));
 }
 
-TEST_F(HomeScreenTest, ButtonsOfScreensStillToComeOnlyLogAndHomeStaysForPopups) {
+TEST_F(HomeScreenTest, TheTopButtonsOpenTheirScreensAndHomeStaysForPopups) {
     struct Case {
         const char* button;
         const char* panel;
         bool homeStays;
+        bool built;  ///< false: a screen still to come, whose load fails, logged
     };
-    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true},
-                          {"Top/btns/btn_setting", "UISetting", true},
-                          {"Top/btns/btn_map", "UIMap", false}};
+    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true, false},
+                          {"Top/btns/btn_setting", "UISetting", true, false},
+                          {"Top/btns/btn_map", "UIMap", false, true}};
     for (const auto& c : cases) {
         OpenHome();
         LogCapture log;
         Press("UIHome", c.button);
-        EXPECT_GE(log.Count(c.panel), 1) << c.button;
-        EXPECT_FALSE(manager->CachedPanel(c.panel)) << c.button;
+        if (!c.built) {
+            EXPECT_GE(log.Count(c.panel), 1) << c.button;
+        }
+        EXPECT_EQ(Visible(c.panel), c.built) << c.button;
         EXPECT_EQ(Visible("UIHome"), c.homeStays) << c.button;
         h.StepFrames(1);
     }
@@ -114,7 +118,7 @@ TEST_F(HomeScreenTest, TheModePicturesFollowTheLanguageAtOnce) {
 
 TEST_F(HomeScreenTest, ALanguageChangedWhileHomeWasHiddenShowsWhenItComesBack) {
     OpenHome();
-    Press("UIHome", "Top/btns/btn_map");  // closes home (the map itself is not built yet)
+    Press("UIHome", "Top/btns/btn_map");  // the map replaces home
     ASSERT_FALSE(Visible("UIHome"));
     LocalizationManager::Current().SetCurrentLanguage("Chinese");
     Open("UIHome", "UIHome");

@@ -15,6 +15,7 @@ SpriteList AllSprites() {
     AddHud(list);
     AddField(list);
     AddLevelResult(list);
+    AddLevelScreens(list);
     return list;
 }
 

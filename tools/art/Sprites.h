@@ -39,6 +39,7 @@ void AddFlags(SpriteList& list);
 void AddHud(SpriteList& list);
 void AddField(SpriteList& list);
 void AddLevelResult(SpriteList& list);
+void AddLevelScreens(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();
