@@ -32,6 +32,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/UiImage.h"
 #include "screens/UILevelResult.h"
+#include "screens/UIMap.h"
 #include "share/ShareParameters.h"
 #include "ui/PanelMsg.h"
 
@@ -327,10 +328,14 @@ TEST_F(LevelResultFlow, RetryListAndMapLeadWhereTheySay) {
         EXPECT_EQ(Count(Global::Game_Run), 0);
         EXPECT_FALSE(game->Showing(kResult));
         EXPECT_FALSE(game->Showing(kHud));
+        // The map takes the request when it opens: it shows this level's page and clears it.
         const auto page = ConfigManager::Current().GetStructT<int>(GameField::OpenMap);
         EXPECT_EQ(page.has_value(), way.stars > 0);
         if (page) {
-            EXPECT_EQ(*page, index);
+            EXPECT_EQ(*page, -1);
+            auto* map = dynamic_cast<UIMap*>(game->Panel("UIMap"));
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(map->curret, (index - 1) / UIMap::kPerPage);
         }
         PlayLevel(index);
     }
