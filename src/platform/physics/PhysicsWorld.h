@@ -133,6 +133,8 @@ public:
     int BodyCount() const;     ///< Box2D bodies, static collider bodies included
     int ContactCount() const;  ///< Box2D contacts (touching or not)
     int AwakeBodyCount() const;
+    /// Pairs of colliders, one a trigger, overlapping now.
+    int TriggerPairCount() const;
     uint64_t StepCount() const;
     /// The sub-steps the last fixed step ran (0 before the first).
     int LastSubSteps() const { return m_lastSubSteps; }
