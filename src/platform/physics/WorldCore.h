@@ -53,13 +53,16 @@ inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
 /// How far a piece's polygon lies inside its outline (see ShapeSkin.h): Box2D's skin less half
 /// the overlap its solver leaves between resting bodies, so resting blocks meet on their outlines.
 inline constexpr float kSkinInset = b2_polygonRadius - 0.5f * b2_linearSlop;
-/// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
-/// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
-/// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
-/// that half a second does not show it, while its motion grows fast enough that 0.75 s does.
+/// A body at rest moves less than this over a whole rest window: twice Box2D's own sleep
+/// tolerances (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again
+/// as Box2D's time to sleep: a block tipping over from near balance (2 mm past an edge) starts so
+/// slowly that half a second does not show it, while its motion grows fast enough that 0.75 s
+/// does. Twice the tolerances lets a tall tower that trembles in place at the world's solver
+/// settings sleep about 2 s after its last landing; Box2D's own leave it awake for good.
 inline constexpr float kRestTime = 1.5f * b2_timeToSleep;
-inline constexpr float kRestDistance = b2_linearSleepTolerance * kRestTime;
-inline constexpr float kRestAngle = b2_angularSleepTolerance * kRestTime;
+inline constexpr float kRestTolerance = 2.0f;
+inline constexpr float kRestDistance = kRestTolerance * b2_linearSleepTolerance * kRestTime;
+inline constexpr float kRestAngle = kRestTolerance * b2_angularSleepTolerance * kRestTime;
 
 bool Finite(Vec2 v);
 bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate
