@@ -2,7 +2,9 @@
 // headless, free play started, and 60 unit cubes set down the way a child would drop them, in
 // four columns, so the tower reaches above the top line and the field has scrolled. Each
 // iteration steps one frame at the game's double speed: physics, the height probe, the blocks'
-// physics steps, scrolling, and (in the first benchmark) drawing at 540 x 960.
+// physics steps, scrolling, and (in the first benchmark) drawing at 540 x 960, waited for
+// until the driver has finished it (as every headless frame is), so the figure is the frame's
+// whole cost and not only the time to queue its drawing.
 // The tower at rest (its bodies asleep) and, as the worst case, with sleeping off. The counter
 // settle_awake_frames tells how long the tower stayed awake after its last cube landed.
 // Targets: a whole frame under 4 ms; game logic and physics under 1 ms.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "data/ConfigManager.h"
 #include "flows/FreeGameKit.h"
@@ -21,6 +22,14 @@ namespace qv::test {
 namespace {
 
 Facade& Hub() { return Singleton<Facade>::Current(); }
+
+/// This process's resident memory in MB, from /proc/self/statm (0 where there is none).
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
 
 /// The top of a settled block's drawn body, world y.
 float TopOf(MoveBlock* block) {
@@ -309,6 +318,26 @@ TEST(FreeGameFlow, TheNewestBlockTouchingAWallIsRemovedQuietly) {
     EXPECT_EQ(kit.Count(GameField::Gameover), 0);
     kit.game->Frames().StepFrames(120);  // 1.4 s of game time
     EXPECT_EQ(kit.PoolBlocks().size(), 1u);
+}
+
+// Drawn headless, nothing presents: each frame's drawing must still be finished before the next,
+// or a software GPU queues every frame's work (about 0.25 MB a frame of this game on llvmpipe).
+// Five hundred drawn frames of blocks dropped and piling up stay within a fixed budget.
+TEST(FreeGameFlow, ALongDrawnHeadlessGameKeepsItsMemoryBounded) {
+    constexpr double kBudgetMegabytes = 32;
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.game->Frames().EnableRendering());
+    ASSERT_TRUE(kit.StartFreeGame());
+    kit.game->Frames().StepFrames(60);  // the field's textures uploaded, the pools filled
+    const double before = ResidentMegabytes();
+    const float ground = kit.GroundY();
+    for (int i = 0; i < 10; ++i) {
+        if (MoveBlock* block = kit.TrayBlock(i % 3)) kit.DragTo(block, {-2.0f + 0.5f * (i % 8), ground + 4});
+        kit.game->Frames().StepFrames(35);
+    }
+    const double growth = ResidentMegabytes() - before;
+    RecordProperty("growth_mb", std::to_string(growth));
+    EXPECT_LT(growth, kBudgetMegabytes) << "resident memory grew by " << growth << " MB over 500 drawn frames";
 }
 
 }  // namespace

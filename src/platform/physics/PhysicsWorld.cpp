@@ -303,6 +303,7 @@ void PhysicsWorld::DispatchPhysicsEvents() { m_core->Dispatch(); }
 int PhysicsWorld::BodyCount() const { return m_core->world.GetBodyCount(); }
 int PhysicsWorld::ContactCount() const { return m_core->world.GetContactCount(); }
 uint64_t PhysicsWorld::StepCount() const { return m_core->steps; }
+int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(m_core->triggerPairs.size()); }
 
 int PhysicsWorld::AwakeBodyCount() const {
     int n = 0;

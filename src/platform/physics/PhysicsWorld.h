@@ -47,16 +47,15 @@ struct WorldCore;
 class PhysicsWorld : public FrameService {
 public:
     /// Sub-steps per fixed step and the solver iterations of each, chosen by measuring the
-    /// stacking tests (tests/platform/physics/StabilityTest.cpp) over many drop heights and
-    /// tower orders: a centred column of bricks dropped one a second stands past 60, a tower of
-    /// 40 mixed blocks (arches included) comes to rest and stays still. 5 sub-steps, or 6
-    /// velocity iterations, leave that tower trembling; 6 sub-steps pass with no margin. 8
-    /// iterations pass the tests too, but the 60-block tower of bench_field then trembles on:
-    /// with 16 it sleeps about 3 s after its last landing, with 8 or 12 (or more only in the
-    /// first sub-step) it is still awake after 5 s. Each landing wakes the whole tower, so how
-    /// soon it sleeps again weighs more in play than what an awake step costs.
-    static constexpr int kDefaultSubSteps = 8;
-    static constexpr int kDefaultVelocityIterations = 16;
+    /// stacking tests (tests/platform/physics/StabilityTest.cpp, the tipping tests) together
+    /// with bench_field's 60-block tower: its awake frame cost and how soon it sleeps after its
+    /// last landing (each landing wakes the whole tower, so that weighs as much in play). With
+    /// the rest policy's tolerances (WorldCore.h, kRestTolerance) 6 sub-steps of 12 velocity
+    /// iterations pass every test and let the tower sleep about 2 s after its last cube; 4 or 5
+    /// sub-steps let a column of bricks dropped from a quarter unit fall, 10 iterations leave
+    /// the 40-block mixed tower creeping. 8 x 16 costs about 1.6 times as much per frame.
+    static constexpr int kDefaultSubSteps = 6;
+    static constexpr int kDefaultVelocityIterations = 12;
     static constexpr int kDefaultPositionIterations = 3;
     /// The solver work one fixed step may take, in touching contacts times sub-steps. A tower a
     /// child builds has about one contact per block (60 for 60 blocks) and keeps every
@@ -133,6 +132,8 @@ public:
     int BodyCount() const;     ///< Box2D bodies, static collider bodies included
     int ContactCount() const;  ///< Box2D contacts (touching or not)
     int AwakeBodyCount() const;
+    /// Pairs of colliders, one a trigger, overlapping now.
+    int TriggerPairCount() const;
     uint64_t StepCount() const;
     /// The sub-steps the last fixed step ran (0 before the first).
     int LastSubSteps() const { return m_lastSubSteps; }

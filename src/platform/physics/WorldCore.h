@@ -13,6 +13,7 @@
 #include <compare>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,8 +28,10 @@
 namespace qv {
 
 class Collider2D;
+class ITriggerHandler2D;
 class Node;
 class Rigidbody2D;
+class Scene;
 
 namespace physics_detail {
 
@@ -50,18 +53,25 @@ inline constexpr float kMinPieceArea = b2_linearSlop * b2_linearSlop;
 /// How far a piece's polygon lies inside its outline (see ShapeSkin.h): Box2D's skin less half
 /// the overlap its solver leaves between resting bodies, so resting blocks meet on their outlines.
 inline constexpr float kSkinInset = b2_polygonRadius - 0.5f * b2_linearSlop;
-/// A body at rest moves less than this over a whole rest window: Box2D's own sleep tolerances
-/// (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again as Box2D's
-/// time to sleep: a block tipping over from near balance (2 mm past an edge) starts so slowly
-/// that half a second does not show it, while its motion grows fast enough that 0.75 s does.
+/// A body at rest moves less than this over a whole rest window: twice Box2D's own sleep
+/// tolerances (1 cm/s, 2 degrees/s) applied to the net motion. The window is half as long again
+/// as Box2D's time to sleep: a block tipping over from near balance (2 mm past an edge) starts so
+/// slowly that half a second does not show it, while its motion grows fast enough that 0.75 s
+/// does. Twice the tolerances lets a tall tower that trembles in place at the world's solver
+/// settings sleep about 2 s after its last landing; Box2D's own leave it awake for good.
 inline constexpr float kRestTime = 1.5f * b2_timeToSleep;
-inline constexpr float kRestDistance = b2_linearSleepTolerance * kRestTime;
-inline constexpr float kRestAngle = b2_angularSleepTolerance * kRestTime;
+inline constexpr float kRestTolerance = 2.0f;
+inline constexpr float kRestDistance = kRestTolerance * b2_linearSleepTolerance * kRestTime;
+inline constexpr float kRestAngle = kRestTolerance * b2_angularSleepTolerance * kRestTime;
 
 bool Finite(Vec2 v);
 bool Usable(Vec2 position);  ///< finite and within kMaxCoordinate
-/// Touching, enabled contacts with an awake moving body on one side: the solver's load.
+/// Touching, enabled solid contacts with an awake moving body on one side: the solver's load
+/// (a plain world's sensor contacts never reach the solver).
 int AwakeTouchingContacts(const b2World& world);
+/// Whether a sub-step of `h` seconds of `world` needs Box2D's continuous collision: only when a
+/// bullet is awake or some awake body could move farther than kSafeTravel in it.
+bool NeedsContinuous(const b2World& world, float h);
 
 struct ColliderRecord;
 
@@ -158,6 +168,13 @@ struct HandlerKinds {
 
 enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
 
+/// One stay delivery of a dispatch: a handler on `self`'s node hears that `other` still overlaps.
+struct StayCall {
+    Ref<Component> component;
+    ITriggerHandler2D* handler = nullptr;
+    Ref<Collider2D> self, other;
+};
+
 struct PendingEvent {
     PairKey key;
     EventKind kind = EventKind::CollisionEnter;
@@ -208,6 +225,13 @@ struct WorldCore {
     std::vector<TriggerCandidate> offeredTriggerPairs;  ///< by the broad phase in this step
     uint64_t shapeEpoch = 0;                    ///< fixture shapes changed in place (OverlapMemo)
     int frozenCount = 0;                        ///< bodies with constraints freeze all
+    /// The stays of a dispatch, kept while the trigger pairs and the scene's hierarchy (which
+    /// covers components added and freed) stay as they were: a sleeping pile hears its stays
+    /// every step without the handlers being looked up again.
+    std::vector<StayCall> stayCalls;
+    Scene* stayScene = nullptr;        ///< the scene of the pairs' colliders when stayCalls was made
+    uint64_t stayHierarchyStamp = 0;
+    bool stayCallsStale = true;        ///< pairs came or went, or entered pairs were left out
     std::vector<PendingEvent> events;
     std::vector<HandlerKinds> handlerKinds;     ///< of the types met on colliders' nodes (Dispatch)
     uint64_t phase = 0;
@@ -238,8 +262,7 @@ struct WorldCore {
     /// island whose bodies all stayed at rest for the time to sleep goes to sleep.
     void AfterStep(float dt);
     void HoldFrozenBodies();
-    /// Whether a sub-step of `h` seconds needs Box2D's continuous collision: only when a
-    /// bullet is awake or some awake body could move farther than kSafeTravel in it.
+    /// physics_detail::NeedsContinuous of this world.
     bool NeedsContinuous(float h) const;
     /// Starts a body's rest window again (it was moved, pushed or changed on purpose).
     static void ResetRest(BodyRecord& rec);
@@ -250,6 +273,8 @@ struct WorldCore {
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
     void Dispatch();
+    /// Delivers this step's stays (every trigger pair still overlapping, but those in `entered`).
+    void DeliverStays(const std::set<PairKey>& entered);
 
     // ---- triggers (TriggerPass.cpp) -----------------------------------------------------------
     /// After the sub-steps: the trigger pairs that began and ended in this fixed step, queued as

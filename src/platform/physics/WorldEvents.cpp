@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WorldCore.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace qv::physics_detail {
 
@@ -258,18 +259,56 @@ void WorldCore::Dispatch() {
         if (batch[i].kind == EventKind::TriggerEnter) enteredNow.insert(batch[i].key);
         Deliver(handlerKinds, batch[i]);
     }
-    // Stay for every trigger pair still overlapping; handlers may end pairs, so take a copy.
+    DeliverStays(enteredNow);
+}
+
+void WorldCore::DeliverStays(const std::set<PairKey>& entered) {
     if (triggerOrderStale) {
         triggerOrder.clear();
         for (auto& [key, pair] : triggerPairs) triggerOrder.emplace_back(key, &pair);
         triggerOrderStale = false;
+        stayCallsStale = true;
     }
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;
-    staying.reserve(triggerOrder.size());
-    for (const auto& [key, pair] : triggerOrder)
-        if (pair->touching > 0 && (enteredNow.empty() || !enteredNow.count(key)))
-            staying.emplace_back(pair->a, pair->b);
-    for (auto& [a, b] : staying) DeliverTrigger(handlerKinds, a.Get(), b.Get(), TriggerStep::Stay, "OnTriggerStay2D");
+    if (!stayCallsStale && (!stayScene || stayScene->HierarchyStamp() != stayHierarchyStamp)) stayCallsStale = true;
+    if (stayCallsStale) {
+        // Each side's handlers, in the order of the pairs and of the components on the nodes.
+        stayCalls.clear();
+        stayScene = nullptr;
+        for (const auto& [key, pair] : triggerOrder) {
+            if (pair->touching <= 0 || entered.count(key)) continue;
+            Collider2D* a = pair->a.Get();
+            Collider2D* b = pair->b.Get();
+            if (!a || !b) continue;
+            for (Collider2D* self : {a, b}) {
+                Node* node = self->GetNode();
+                if (!node) continue;
+                if (!stayScene) stayScene = node->GetScene();
+                for (auto& c : node->Components()) {
+                    if (!Implements<ITriggerHandler2D>(handlerKinds, *c)) continue;
+                    if (auto* handler = dynamic_cast<ITriggerHandler2D*>(c.get()))
+                        stayCalls.push_back({c.get(), handler, self, self == a ? b : a});
+                }
+            }
+        }
+        stayHierarchyStamp = stayScene ? stayScene->HierarchyStamp() : 0;
+        stayCallsStale = !entered.empty();  // the pairs entered now stay from the next step on
+    }
+    // Handlers may end pairs, add or free components: the list is only rebuilt at the next
+    // dispatch, and each call checks that its objects still live.
+    for (size_t i = 0; i < stayCalls.size(); ++i) {
+        const StayCall& call = stayCalls[i];
+        Component* component = call.component.Get();
+        Collider2D* self = call.self.Get();
+        Collider2D* other = call.other.Get();
+        if (!component || !self || !other || component->IsBeingDestroyed() || !self->IsActiveAndEnabled()) continue;
+        try {
+            call.handler->OnTriggerStay2D(*other);
+        } catch (const std::exception& e) {
+            Log::Exception(component->TypeName() + ".OnTriggerStay2D: " + e.what());
+        } catch (...) {
+            Log::Exception(component->TypeName() + ".OnTriggerStay2D: unknown exception");
+        }
+    }
 }
 
 }  // namespace qv::physics_detail

@@ -226,12 +226,14 @@ int AwakeTouchingContacts(const b2World& world) {
     auto moving = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
     int count = 0;
     for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext())
-        count += c->IsTouching() && c->IsEnabled() &&
+        count += c->IsTouching() && c->IsEnabled() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor() &&
                  (moving(c->GetFixtureA()->GetBody()) || moving(c->GetFixtureB()->GetBody()));
     return count;
 }
 
-bool WorldCore::NeedsContinuous(float h) const {
+bool WorldCore::NeedsContinuous(float h) const { return physics_detail::NeedsContinuous(world, h); }
+
+bool NeedsContinuous(const b2World& world, float h) {
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
         // The fastest point of the body: its centre's speed plus the turn at its farthest solid

@@ -31,6 +31,7 @@ void RenderService::Render() {
     for (Camera* camera : cameras)
         if (!camera->TargetTexture()) camera->Render();
     m_renderer->DrawOverlays();
+    m_renderer->FinishFrame();
     ++m_framesRendered;
 }
 

@@ -5,7 +5,8 @@
 // clears all of it anyway); every enabled camera
 // of the scene draws (cameras with a target texture first, then the screen's, each group by
 // ascending depth; each camera draws its world sprites and tile maps sorted by sorting order,
-// then z, then its drawers); then the renderer's overlays (interface canvases) in their order.
+// then z, then its drawers); then the renderer's overlays (interface canvases) in their order;
+// then, headless, the frame's drawing is waited for (Renderer::FinishFrame).
 //
 // EndOfFrame (step 7): pending screen captures read the finished frame.
 //

@@ -75,6 +75,10 @@ void Renderer::BeginFrame() {
     SetTarget(nullptr);
 }
 
+void Renderer::FinishFrame() {
+    if (m_backend->headless) detail::FinishDrawing(*m_backend);
+}
+
 void Renderer::SetTarget(RenderTexture* target) {
     SDL_Texture* sdlTarget = m_backend->screenTarget.sdl;
     if (target) {

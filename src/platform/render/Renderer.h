@@ -83,6 +83,11 @@ public:
     void SetScreenSize(int width, int height);
     /// Starts a frame: statistics reset, the screen becomes the target, no clip.
     void BeginFrame();
+    /// Ends a frame. Headless, nothing presents, so this hands SDL's batched commands to the
+    /// driver and waits until the driver has drawn them: without it a software GPU (llvmpipe)
+    /// queues every frame's work and memory grows without bound, and a frame's measured cost
+    /// leaves its drawing out. Windowed, presenting does this; here nothing happens.
+    void FinishFrame();
 
     /// Draws into `target` from now on (null: the screen); the clip is cleared.
     void SetTarget(RenderTexture* target);

@@ -163,6 +163,53 @@ TEST_F(ContactTest, TriggerStaysWhileBothBodiesSleep) {
     EXPECT_EQ(other.log->Count("TriggerStay"), before + 10);
 }
 
+// A sleeping pair's stays are not looked up again each step, yet they follow what changes: a
+// handler added to a sleeping node hears from the next step, a destroyed one stops at once, a
+// deactivated collider's side stops, and a woken body moved away ends the pair.
+TEST_F(ContactTest, StaysOfASleepingPairFollowTheirHandlers) {
+    AddGround(scene);
+    Dropped box = Drop(scene, "Box", {0, 0.5f});
+    Node* sensorNode = scene.CreateNode("Sensor", box.body->GetNode());
+    auto* sensor = sensorNode->AddComponent<BoxCollider2D>();
+    sensor->SetIsTrigger(true);
+    sensor->SetSize({3, 3});
+    Dropped other = Drop(scene, "Other", {1.5f, 0.5f});
+    StepWorld(scene, 150);
+    ASSERT_TRUE(box.body->IsSleeping() && other.body->IsSleeping());
+
+    ContactLog* late = AddLog(sensorNode, "sensor");  // it overlaps the ground too: count Other only
+    auto staysWithOther = [late] { return std::count(late->events.begin(), late->events.end(), "sensor.TriggerStay(Other)"); };
+    StepWorld(scene, 3);
+    EXPECT_EQ(staysWithOther(), 3) << "a handler added while both sleep";
+    EXPECT_EQ(late->Count("TriggerEnter"), 0);
+
+    const auto sensorStays = staysWithOther();
+    scene.Destroy(other.log);
+    StepWorld(scene, 3);
+    EXPECT_EQ(staysWithOther(), sensorStays + 3) << "the other side still hears";
+    ContactLog* second = AddLog(other.body->GetNode(), "other2");
+    StepWorld(scene, 2);
+    EXPECT_EQ(second->Count("TriggerStay"), 2);
+
+    sensorNode->SetActive(false);
+    const int beforeOff = second->Count("TriggerStay");
+    StepWorld(scene, 2);
+    EXPECT_EQ(second->Count("TriggerExit"), 1) << "the deactivated trigger ends the pair";
+    EXPECT_EQ(second->Count("TriggerStay"), beforeOff);
+    sensorNode->SetActive(true);
+    StepWorld(scene, 2);
+    EXPECT_EQ(second->Count("TriggerEnter"), 1);
+    EXPECT_EQ(second->Count("TriggerStay"), beforeOff + 1) << "a stay from the step after the enter";
+
+    other.body->WakeUp();
+    other.body->SetPosition({8, 0.5f});
+    StepWorld(scene, 2);
+    EXPECT_EQ(second->Count("TriggerExit"), 2);
+    const int stays = second->Count("TriggerStay");
+    StepWorld(scene, 3);
+    EXPECT_EQ(second->Count("TriggerStay"), stays) << "no stays once it has ended";
+}
+
 // Triggers are tested once per fixed step, not in Box2D's sub-steps: a box resting inside a
 // sensor makes no Box2D contact with it, and hears the same events however many sub-steps run.
 TEST(TriggerPassTest, TriggerEventsComeOncePerFixedStepWhateverTheSubSteps) {

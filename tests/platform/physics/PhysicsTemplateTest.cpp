@@ -4,6 +4,7 @@
 #include "PhysicsTestKit.h"
 #include "harness/LogCapture.h"
 #include "platform/physics/PhysicsRegistration.h"
+#include "platform/physics/ReferenceWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/TemplateJson.h"
 
@@ -119,6 +120,58 @@ TEST_F(PhysicsTemplateTest, UnusableSettingsInATemplateAreReplacedWithOneLineEac
                              "bounciness 3"})
         EXPECT_EQ(logs.Count(what), 1) << what;
     EXPECT_LT(rb->Position().y, -1) << "and it simulates";
+}
+
+// The physics benchmarks measure PhysicsWorld against a plain Box2D copy (ReferenceWorld): the
+// copy must hold the same bodies, the touch areas as sensors meeting the same layers, and step the
+// same sub-steps, or the ratio compares different work. The solver budget is low here, so the
+// sub-steps follow the number of touching contacts: sensor contacts counted as touching would
+// show as fewer sub-steps in the copy.
+TEST_F(PhysicsTemplateTest, TheReferenceCopyHoldsTheSameBodiesSensorsAndSubSteps) {
+    TestHarness h;
+    Scene& scene = h.GetScene();
+    auto& world = PhysicsWorld::Of(scene);
+    world.SetSolverBudget(40);
+    world.SetLayerCollision(8, 10, false);  // as the field: the height probe ignores touch areas
+    auto cube = LoadTemplate(R"({"name": "cube", "components": [{"type": "Rigidbody2D"}],
+      "children": [
+        {"name": "Block", "layer": 9, "components": [{"type": "BoxCollider2D", "m_Size": [1, 1]}]},
+        {"name": "Move", "children": [{"name": "Finger", "layer": 10,
+          "components": [{"type": "BoxCollider2D", "m_IsTrigger": true, "m_Size": [1.2, 1.2]}]}]}]})",
+                             "cube.json");
+    ASSERT_TRUE(cube);
+    AddGround(scene);
+    for (int column = 0; column < 3; ++column)
+        for (int level = 0; level < 4; ++level)
+            scene.Instantiate(*cube, Vec3{1.1f * static_cast<float>(column), 0.5f + 1.01f * static_cast<float>(level), 0}, 0);
+    Node* probe = scene.CreateNode("Probe");
+    probe->SetLayer(8);
+    probe->SetPosition({1.1f, 2, 0});
+    probe->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* probeBox = probe->AddComponent<BoxCollider2D>();
+    probeBox->SetIsTrigger(true);
+    probeBox->SetSize({0.2f, 6});
+    StepWorld(scene, 100);
+    world.SetAllowSleeping(false);  // every body in the solver: the sub-steps follow the contacts
+    StepWorld(scene, 2);
+
+    ReferenceWorld plain(world);
+    plain.SetAllowSleeping(false);
+    const ReferenceWorld::Census census = ReferenceWorld::CensusOf(world);
+    EXPECT_EQ(plain.GetCensus(), census);
+    EXPECT_EQ(census.bodies, 14) << "12 cubes, the probe, the ground";
+    EXPECT_EQ(census.sensorFixtures, 13);
+    EXPECT_EQ(plain.SensorOverlapCount(), world.TriggerPairCount());
+    EXPECT_GT(world.TriggerPairCount(), 12) << "touch areas overlap their neighbours";
+    for (int step = 0; step < 10; ++step) {
+        world.StepPhysics(0.02f);
+        world.DispatchPhysicsEvents();
+        plain.Step(0.02f);
+        ASSERT_EQ(plain.LastSubSteps(), world.LastSubSteps()) << "step " << step;
+        EXPECT_LT(world.LastSubSteps(), world.SubSteps()) << "the budget is what decides";
+        EXPECT_EQ(plain.SensorOverlapCount(), world.TriggerPairCount()) << "step " << step;
+        EXPECT_EQ(plain.AwakeBodyCount(), world.AwakeBodyCount());
+    }
 }
 
 }  // namespace

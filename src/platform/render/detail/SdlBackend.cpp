@@ -47,6 +47,14 @@ RendererBackend::~RendererBackend() {
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void FinishDrawing(RendererBackend& backend) {
+    if (!backend.sdl) return;
+    // The flush runs SDL's queue on the renderer's GL context, which leaves that context
+    // current for the wait.
+    SDL_RenderFlush(backend.sdl);
+    if (backend.glFinish) backend.glFinish();
+}
+
 RendererBackend* CurrentBackend() {
     Renderer* renderer = Renderer::Current();
     return renderer ? &renderer->Backend() : nullptr;
@@ -93,7 +101,10 @@ bool OpenOffscreenOpenGl(RendererBackend& backend, int width, int height, std::s
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
-    return backend.sdl != nullptr;
+    if (!backend.sdl) return false;
+    backend.glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (!backend.glFinish) Log::Warning("Renderer: no glFinish; headless frames are not waited for");
+    return true;
 }
 
 bool OpenSoftware(RendererBackend& backend, int width, int height, std::string& reason) {

@@ -66,7 +66,12 @@ struct RendererBackend {
 
     std::unordered_set<GpuTexture*> gpuTextures;
     std::vector<SDL_Vertex> vertexScratch;
+    /// OpenGL's glFinish for the renderer's context (headless OpenGL only), else null.
+    void (*glFinish)() = nullptr;
 };
+
+/// Flushes SDL's queued commands and, on OpenGL, waits until the driver has executed them.
+void FinishDrawing(RendererBackend& backend);
 
 /// The backend of the current Renderer, or null.
 RendererBackend* CurrentBackend();
