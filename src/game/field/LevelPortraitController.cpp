@@ -12,7 +12,7 @@ void LevelPortraitController::Initialize() {
 }
 
 void LevelPortraitController::OnEnable() {
-    m_MinUnit = 1;
+    m_State.m_MinUnit = 1;
     MiniGameController::OnEnable();
     if (maker) maker->Maker(false);
 }

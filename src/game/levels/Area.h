@@ -25,7 +25,7 @@ public:
     void OnTriggerStay2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
 
-    BoxCollider2D* box = nullptr;
+    Ref<BoxCollider2D> box;
     /// A landed block's body overlaps the cell.
     bool block = false;
     /// The cell belongs to the figure.
