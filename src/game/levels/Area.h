@@ -19,6 +19,8 @@ class Area : public Component, public ITriggerHandler2D {
 public:
     /// The tag that marks a landed block's body.
     static constexpr const char* kBlockTag = "Block";
+    /// The tag a cell gives its node.
+    static constexpr const char* kAreaTag = "Area";
 
     void Awake() override;
     void OnTriggerEnter2D(Collider2D& other) override;
