@@ -14,6 +14,7 @@
 #include "game/levels/LaunchParameters.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/OverParameters.h"
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -132,6 +133,12 @@ bool LevelBuilder::StartLevel(BuilderRun& run) {
         if (id == run.id) run.index = number;
     run.blocks = info->num;
     run.target = info->height;
+    // The builder plays as a child who has seen the tutorial: a guided block would wait for
+    // the guide's taps before any other block may be dragged.
+    if (Application* app = Application::Current()) {
+        app->GetPrefs().SetFloat(run.id + "move", 1);
+        app->GetPrefs().SetFloat(run.id + "rotate", 1);
+    }
     auto launch = std::make_shared<LaunchParameters>();
     launch->index = run.index;
     launch->id = run.id;
