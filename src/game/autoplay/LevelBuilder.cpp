@@ -164,11 +164,14 @@ Routine LevelBuilder::BuildLevel(size_t index) {
     }
     co_await WaitUntil{[this] {
         LevelPortraitController* field = Field();
-        return field && field->LevelLoaded() && field->maker && !BlockMaker::SlotEmpty(field->m_BlockPos[0].Get());
+        // The game-loading screen covers the field (and takes the touches) until the game is ready.
+        return field && field->LevelLoaded() && field->maker && !BlockMaker::SlotEmpty(field->m_BlockPos[0].Get()) &&
+               !GetScene()->Find("UILoadGame");
     }};
     co_await Seconds{1.0f};
-    const size_t count = plan->blocks.size() - std::min(plan->blocks.size(), static_cast<size_t>(std::max(leaveOut, 0)));
-    std::vector<PlannedBlock> todo(plan->blocks.begin(), plan->blocks.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<PlannedBlock> todo;
+    for (size_t b = 0; b < plan->blocks.size(); ++b)
+        if (std::find(leaveOut.begin(), leaveOut.end(), b) == leaveOut.end()) todo.push_back(plan->blocks[b]);
     for (size_t b = 0; b < todo.size(); ++b) todo[b].nudge = NudgeFor(todo, b);
     m_placed.assign(todo.size(), Ref<MoveBlock>());
     // A block lost on the way (fallen off, pushed into a wall) comes back to the tray: a second

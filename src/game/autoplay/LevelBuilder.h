@@ -50,8 +50,9 @@ class LevelBuilder : public Base {
 public:
     /// The levels to build, in order ("all": every level of the list).
     std::vector<std::string> levels;
-    /// Leaves out this many blocks at the end of every build (a build left unfinished).
-    int leaveOut = 0;
+    /// Blocks of the reference build (0-based, in play order) the builder leaves out: a build
+    /// left unfinished.
+    std::vector<size_t> leaveOut;
     /// Game seconds to wait after a block has settled.
     float pause = 0.5f;
     /// Called once every level is done.

@@ -12,6 +12,7 @@
 #include "data/ResourceManager.h"
 #include "game/blocks/LevelBlockMaker.h"
 #include "game/blocks/MoveBlock.h"
+#include "game/field/HeightCalibrate.h"
 #include "game/levels/Area.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/app/Application.h"
@@ -224,7 +225,10 @@ void LevelPortraitController::Update() {
         return;
     }
     FieldState& shared = m_State;
-    if (shared.Droping || shared.Moving) m_reportsSinceStill = 0;
+    if (shared.Droping || shared.Moving) {
+        m_reportsSinceStill = 0;
+        m_reportsNeeded = ReportsToTrust();
+    }
     if (!shared.Droping && !shared.Moving) {
         // The shown height is truncated to centimetres: a tower at exactly 98 % must count.
         if (parameters && Height + 1e-4f >= TargetHeight() * kReached) {
@@ -238,10 +242,8 @@ void LevelPortraitController::Update() {
             if (waitCountDownTime >= kStillSeconds) StartCountdown();
             return;
         }
-        // The probe reports every 0.65 s: the height of the last block that landed is known
-        // only from the second report after the field went still (the first may come from a
-        // measurement that began while it was falling).
-        if (maker && maker->Over() && m_reportsSinceStill >= 2) {
+        // The height of the last block that landed is known once the probe has measured it.
+        if (maker && maker->Over() && m_reportsSinceStill >= m_reportsNeeded) {
             waitCountDownTime = 0;
             gameEnd = true;
             StartBlinking();
@@ -255,6 +257,20 @@ void LevelPortraitController::Update() {
         }
     }
     waitCountDownTime = 0;
+}
+
+int LevelPortraitController::ReportsToTrust() const {
+    // The probe falls from above the screen: a measurement under way counts the tower while the
+    // probe is still above its top; one that has passed below it may miss the last block, and
+    // only the measurement after it tells.
+    const HeightCalibrate* probe = Probe();
+    if (!probe || !probe->Checking()) return 1;
+    float top = -1e9f;
+    if (const Node* pool = m_Pool.Get())
+        for (const auto& child : pool->Children())
+            for (const SpriteRenderer* sprite : child->GetComponentsInChildren<SpriteRenderer>())
+                top = std::max(top, sprite->WorldBounds().Max().y);
+    return probe->GetNode()->Position().y > top ? 1 : 2;
 }
 
 void LevelPortraitController::StartCountdown() {

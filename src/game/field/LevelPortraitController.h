@@ -93,12 +93,15 @@ private:
     void DestroyOutline();
     int PoolCount() const;
     float TargetHeight() const;
+    int ReportsToTrust() const;
 
     /// Counts the loads asked for, so a package arriving for an earlier game is ignored.
     int m_loadTicket = 0;
     bool m_loaded = false;
     /// Height reports since the last block was dragged or fell.
     int m_reportsSinceStill = 0;
+    /// Reports needed before the height counts (see ReportsToTrust).
+    int m_reportsNeeded = 1;
     RoutineHandle m_blinking;
     Color m_heightColor{1, 1, 1, 1};
     bool m_heightColorKnown = false;

@@ -1,5 +1,6 @@
 // LevelPortraitController, the end of a game: the countdown's end, the judging, the failure,
 // the picture of the tower and the result record for the result screen.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,8 +104,10 @@ std::shared_ptr<Sprite> LevelPortraitController::GetCapture() {
         Log::Warning("LevelPortraitController.GetCapture: the capture camera frames nothing; no picture");
         return nullptr;
     }
+    // The capture camera draws the bottom fraction r of a screen-sized picture, at the screen's
+    // scale: the sprite keeps that fraction, the tower from the ground to its top.
     const float w = static_cast<float>(main->TargetWidth()), h = static_cast<float>(main->TargetHeight());
-    return CaptureScreen::CaptureSprite(*camera, {0, 0, r * w, r * h}, r);
+    return CaptureScreen::CaptureSprite(*camera, {0, 0, w, h}, std::min(r, 1.0f));
 }
 
 // ---- the height label -------------------------------------------------------------------------
