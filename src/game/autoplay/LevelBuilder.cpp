@@ -216,19 +216,22 @@ MoveBlock* LevelBuilder::TrayBlockFor(const PlannedBlock& planned) const {
 
 float LevelBuilder::NudgeFor(const std::vector<PlannedBlock>& plan, size_t index) {
     // A block set down beside one already standing is lifted clear of it and falls along its
-    // side; a hair of room keeps the two from rubbing, which would tip the falling one over.
+    // side; a little room keeps the two from rubbing, which would tip the falling one over. The
+    // room adds up along a row, and a block that falls between two keeps to the middle of the gap.
+    constexpr float kRoom = 0.08f;
     const PlannedBlock& self = plan[index];
-    // The room adds up along a row: each block keeps its distance from the one it was set beside.
-    float nearest = 1e9f, nudge = 0;
+    const PlannedBlock* left = nullptr;
+    const PlannedBlock* right = nullptr;
     for (size_t i = 0; i < index; ++i) {
         const Vec2 d = self.at - plan[i].at;
         if (std::abs(d.y) > 0.5f || d.x == 0) continue;
-        if (std::abs(d.x) < nearest) {
-            nearest = std::abs(d.x);
-            nudge = plan[i].nudge + (d.x > 0 ? 0.04f : -0.04f);
-        }
+        const PlannedBlock*& side = d.x > 0 ? left : right;
+        if (!side || std::abs(self.at.x - plan[i].at.x) < std::abs(self.at.x - side->at.x)) side = &plan[i];
     }
-    return nudge;
+    if (left && right) return 0.5f * (left->nudge + right->nudge);
+    if (left) return left->nudge + kRoom;
+    if (right) return right->nudge - kRoom;
+    return 0;
 }
 
 Vec3 LevelBuilder::TargetOf(const PlannedBlock& planned) const {
