@@ -1,5 +1,7 @@
 #include "share/CaptureScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/app/Log.h"
@@ -28,12 +30,19 @@ std::shared_ptr<Sprite> CaptureSprite(Camera& camera, const RectF& rect, float h
         Log::Warning("CaptureScreen.CaptureSprite: nothing draws here (no renderer); no picture");
         return nullptr;
     }
-    auto target = RenderTexture::Create(w, h);
+    // Only the rows the sprite keeps are drawn and read: the target is that tall, and the
+    // camera's rectangle is stretched by as much, so every kept pixel is the same.
+    const int rows = height < 1 ? std::min(h, static_cast<int>(std::ceil(static_cast<float>(h) * height)) + 1) : h;
+    const float stretch = static_cast<float>(h) / static_cast<float>(rows);
+    const RectF view = camera.Rect();
+    auto target = RenderTexture::Create(w, rows);
     const auto previous = camera.TargetTexture();
     camera.SetTargetTexture(target);
+    camera.SetRect({view.x, view.y * stretch, view.width, view.height * stretch});
     camera.Render();
-    auto texture = Texture::Create(w, h, TextureFormat::RGB24);
-    texture->ReadPixels({static_cast<int>(rect.x), static_cast<int>(rect.y), w, h}, 0, 0, target.get());
+    camera.SetRect(view);
+    auto texture = Texture::Create(w, rows, TextureFormat::RGB24);
+    texture->ReadPixels({static_cast<int>(rect.x), static_cast<int>(rect.y), w, rows}, 0, 0, target.get());
     texture->Apply();
     camera.SetTargetTexture(previous);
     target->Release();

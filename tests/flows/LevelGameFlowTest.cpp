@@ -28,6 +28,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "share/CaptureScreen.h"
 
 namespace qv::test {
 namespace {
@@ -63,6 +64,11 @@ TEST(LevelJudging, EdgeCasesGiveTheirCoverageAndStars) {
     EXPECT_NEAR(FailureCoverage({10, 0, 12}), 2.2f, 1e-5f) << "unclamped";
     EXPECT_EQ(FailureCoverage({0, 0, 0}), 0.0f) << "no division by zero cells";
     EXPECT_EQ(Judge({10, 5, 0}, 10, 0).stars, 1) << "a level of no blocks does not divide by zero";
+}
+
+TEST(LevelPicture, KeepsTheFractionOfTheCaptureAboveATwoPixelEdge) {
+    EXPECT_EQ(CaptureScreen::KeptRect(300, 400, 1.0f), (RectF{0, 0, 300, 400}));
+    EXPECT_EQ(CaptureScreen::KeptRect(300, 400, 0.5f), (RectF{0, 2, 300, 196}));
 }
 
 // ---- the level games ------------------------------------------------------------------------------
