@@ -34,7 +34,7 @@ void StartAutoplay(Scene& scene, const std::string& levels) {
     auto* builder = scene.CreateNode("LevelBuilder")->AddComponent<LevelBuilder>();
     builder->levels = {levels};
     // A run cut short before every level is judged has not passed.
-    if (Application* app = Application::Current()) app->SetExitStatus(1);
+    if (Application* app = Application::Current(); app && app->IsHeadless()) app->SetExitStatus(1);
     builder->onDone = [](const std::vector<BuilderRun>& runs) {
         Application* app = Application::Current();
         if (!app || !app->IsHeadless()) return;

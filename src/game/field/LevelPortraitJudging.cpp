@@ -47,6 +47,8 @@ void LevelPortraitController::FreezeAll() {
 }
 
 void LevelPortraitController::checkEnd() {
+    // The last number has had its moment; it must not stand over the tower's picture.
+    ShowCountdown(false);
     APP().SendMessage(GameField::CoundDown_End);
     waitCountDownTime = 0;
     stateFlag = 2;
@@ -71,6 +73,8 @@ void LevelPortraitController::GameOver() {
     if (over) return;
     over = true;
     FreezeAll();
+    // A failure before any countdown: the capture camera still has to be set on the tower.
+    if (stateFlag == 0) SetCamera(size_C);
     Log::Info("Over " + std::to_string(parameters ? parameters->index : 0));
     Publish(false, 0, FailureCoverage(CountCells()));
 }
