@@ -15,6 +15,7 @@
 #include "core/hub/Global.h"
 #include "data/ConfigManager.h"
 #include "flows/FlowSupport.h"
+#include "game/autoplay/BuildPlan.h"
 #include "game/autoplay/LevelBuilder.h"
 #include "game/blocks/BlockMove.h"
 #include "game/blocks/MoveBlock.h"
@@ -69,6 +70,35 @@ TEST(LevelJudging, EdgeCasesGiveTheirCoverageAndStars) {
 TEST(LevelPicture, KeepsTheFractionOfTheCaptureAboveATwoPixelEdge) {
     EXPECT_EQ(CaptureScreen::KeptRect(300, 400, 1.0f), (RectF{0, 0, 300, 400}));
     EXPECT_EQ(CaptureScreen::KeptRect(300, 400, 0.5f), (RectF{0, 2, 300, 196}));
+}
+
+// ---- the builder's plans ------------------------------------------------------------------------
+
+TEST(BuildPlanReading, ReadsAReferenceBuildAndRefusesBrokenOnesWithAReason) {
+    std::string error;
+    const auto plan = BuildPlan::FromJson(
+        R"({"id": "arch", "blocks": [{"block": "square1", "at": [-1, 0.5]},
+                                     {"block": "roof", "at": [0, 1.5], "rotation": 270, "color": "#F6BD60"}]})",
+        error);
+    ASSERT_TRUE(plan) << error;
+    ASSERT_EQ(plan->blocks.size(), 2u);
+    EXPECT_EQ(plan->blocks[1].block, "roof");
+    EXPECT_EQ(plan->blocks[1].rotation, 270);
+    EXPECT_FLOAT_EQ(plan->blocks[0].at.x, -1);
+    const struct {
+        const char* text;
+        const char* reason;
+    } broken[] = {{"not json", "not JSON"},
+                  {R"({"id": "x"})", "no \"blocks\" list"},
+                  {R"({"blocks": [{"block": "square1"}]})", "block 1 has no template or place"},
+                  {R"({"blocks": [{"block": "square1", "at": [0, 1], "rotation": "left"}]})", "a value of the wrong kind"}};
+    for (const auto& b : broken) {
+        EXPECT_FALSE(BuildPlan::FromJson(b.text, error)) << b.text;
+        EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+    }
+    // A tap turns a quarter clockwise; the build turns counter-clockwise.
+    const int taps[][2] = {{0, 0}, {90, 3}, {180, 2}, {270, 1}, {-90, 1}, {360, 0}};
+    for (const auto& t : taps) EXPECT_EQ(TapsFor(t[0]), t[1]) << t[0];
 }
 
 // ---- the level games ------------------------------------------------------------------------------

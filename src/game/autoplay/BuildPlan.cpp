@@ -20,20 +20,25 @@ std::optional<BuildPlan> BuildPlan::FromJson(const std::string& text, std::strin
         return std::nullopt;
     }
     BuildPlan plan;
-    plan.id = j.value("id", std::string());
-    for (const auto& b : *blocks) {
-        const auto at = b.find("at");
-        if (!b.is_object() || !b.contains("block") || !b["block"].is_string() || at == b.end() || !at->is_array() ||
-            at->size() != 2 || !(*at)[0].is_number() || !(*at)[1].is_number()) {
-            error = "block " + std::to_string(plan.blocks.size() + 1) + " has no template or place";
-            return std::nullopt;
+    try {
+        plan.id = j.value("id", std::string());
+        for (const auto& b : *blocks) {
+            const auto at = b.is_object() ? b.find("at") : b.end();
+            if (!b.is_object() || !b.contains("block") || !b["block"].is_string() || at == b.end() || !at->is_array() ||
+                at->size() != 2 || !(*at)[0].is_number() || !(*at)[1].is_number()) {
+                error = "block " + std::to_string(plan.blocks.size() + 1) + " has no template or place";
+                return std::nullopt;
+            }
+            PlannedBlock p;
+            p.block = b["block"].get<std::string>();
+            p.at = {(*at)[0].get<float>(), (*at)[1].get<float>()};
+            p.rotation = b.value("rotation", 0);
+            p.color = b.value("color", std::string());
+            plan.blocks.push_back(std::move(p));
         }
-        PlannedBlock p;
-        p.block = b["block"].get<std::string>();
-        p.at = {(*at)[0].get<float>(), (*at)[1].get<float>()};
-        p.rotation = b.value("rotation", 0);
-        p.color = b.value("color", std::string());
-        plan.blocks.push_back(std::move(p));
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("a value of the wrong kind: ") + e.what();
+        return std::nullopt;
     }
     return plan;
 }

@@ -218,7 +218,8 @@ float LevelPortraitController::TargetHeight() const {
 
 void LevelPortraitController::Update() {
     startTime += Time::deltaTime();
-    if (startTime <= kWarmUp || gameEnd) return;
+    // Without a launch record there is no level to judge against: the field only plays.
+    if (startTime <= kWarmUp || gameEnd || !parameters) return;
     if (!check) {
         waitCountDownTime = 0;
         check = true;
