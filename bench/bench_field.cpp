@@ -50,10 +50,10 @@ const Node* CubeTemplate(const FreePortraitController& field) {
 bool DropCube(GameHarness& game, FreePortraitController& field, const Node& cube, MoveBlock*& top, float x) {
     MoveBlock* block = field.maker->CreateBlock(cube, field.m_BlockPos[1].Get(), nullptr);
     if (!block) return false;
-    const float base = top ? top->Root()->Position().y + 0.5f * MiniGameController::m_Scale
-                           : MoveBlock::m_Point0->Position().y;
+    const float base = top ? top->Root()->Position().y + 0.5f * MoveBlock::Shared().m_Scale
+                           : MoveBlock::Shared().m_Point0->Position().y;
     block->StartMove();
-    block->GetNode()->Parent()->SetPosition({x, base + 0.5f * MiniGameController::m_Scale + 0.08f, 0});
+    block->GetNode()->Parent()->SetPosition({x, base + 0.5f * MoveBlock::Shared().m_Scale + 0.08f, 0});
     block->EndMove();
     if (block->State() != BlockState::Drop) return false;
     top = block;

@@ -3,7 +3,8 @@
 #
 #   -DASSETS=<repo>/assets -DGEN=<build>/gen -DOUT=<build>/data
 #
-# Built-in resources: ASSETS/Resources and GEN/Resources are merged into OUT/Resources.
+# Built-in resources: ASSETS/Resources and GEN/Resources are merged into OUT/Resources; the
+# reference builds ASSETS/levels/<id>.json become OUT/Resources/Builds/<id>.txt.
 # Asset packages: every folder under ASSETS/packages or GEN/packages that holds files directly is
 # one package, named by its path below packages/ ("panel", "Level/great_wall"); its files (not
 # its sub-folders, which are packages of their own) become OUT/StreamingAssets/android/<name>.pak,
@@ -31,6 +32,21 @@ endfunction()
 
 sync_tree("${ASSETS}/Resources" "${OUT}/Resources")
 sync_tree("${GEN}/Resources" "${OUT}/Resources")
+
+# Reference builds: every ASSETS/levels/<id>.json (not the _ files beside them) becomes the text
+# OUT/Resources/Builds/<id>.txt, which the automatic builder (--autoplay) replays block by block.
+file(GLOB reference_builds LIST_DIRECTORIES false "${ASSETS}/levels/*.json")
+foreach(f ${reference_builds})
+  get_filename_component(base "${f}" NAME_WE)
+  if(base MATCHES "^_")
+    continue()
+  endif()
+  set(dst "${OUT}/Resources/Builds/${base}.txt")
+  if(NOT EXISTS "${dst}" OR "${f}" IS_NEWER_THAN "${dst}")
+    file(MAKE_DIRECTORY "${OUT}/Resources/Builds")
+    file(COPY_FILE "${f}" "${dst}")
+  endif()
+endforeach()
 
 # ---- the Language table ------------------------------------------------------------------------
 set(language_header "key,Chinese,English")

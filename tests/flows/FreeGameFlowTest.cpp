@@ -81,7 +81,7 @@ TEST(FreeGameFlow, RefusedReleasesGoBackToTheTray) {
         EXPECT_EQ(block->State(), BlockState::Prop);
         EXPECT_EQ(block->Root()->Parent(), slot) << "back in its slot";
         EXPECT_GT(kit.Count(Global::Sound_Sfx, "block_error"), errors);
-        EXPECT_FALSE(MoveBlock::Moving) << "nothing is left moving";
+        EXPECT_FALSE(MoveBlock::Shared().Moving) << "nothing is left moving";
     }
     EXPECT_EQ(kit.Count(GameField::MakerBlock), 0) << "no refused release frees a slot";
     EXPECT_TRUE(kit.PoolBlocks().empty());
@@ -138,7 +138,7 @@ TEST(FreeGameFlow, BlocksStackAndACoveredBlockIsFixed) {
     const int reports = kit.Count(GameField::RefreshHeight);
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > reports + 1; }, 600));
     EXPECT_NEAR(field->size_C, TopOf(second) - ground, 0.2f) << "the probe stops on the top of the tower";
-    const float unit = MiniGameController::m_MinUnit * MiniGameController::m_Scale;
+    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
     const float metres = field->size_C - 0.05f > unit ? std::floor((field->size_C - 0.05f) / unit * 100) / 100 : 0;
     EXPECT_NEAR(field->Height, metres, 0.011f);
     char expected[32];
@@ -183,7 +183,7 @@ TEST(FreeGameFlow, APlacedBlockCanBePickedUpAgainButNotWhileAnotherFalls) {
     EXPECT_NE(placed->State(), BlockState::MoveBlock);
     kit.game->Frames().PointerUp(from + Vec2{0, 60});
     kit.game->Frames().StepFrames(1);
-    EXPECT_FALSE(MoveBlock::Moving);
+    EXPECT_FALSE(MoveBlock::Shared().Moving);
 }
 
 TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {

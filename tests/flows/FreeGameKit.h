@@ -145,7 +145,7 @@ public:
         return n;
     }
 
-    float GroundY() const { return MoveBlock::m_Point0 ? MoveBlock::m_Point0->Position().y : 0; }
+    float GroundY() const { return MoveBlock::Shared().m_Point0 ? MoveBlock::Shared().m_Point0->Position().y : 0; }
 
     std::unique_ptr<MessageLog> log;
     std::unique_ptr<GameHarness> game;

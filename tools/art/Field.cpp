@@ -1,11 +1,13 @@
 // The game field: its sky, the ground and wall tiles, the ruler with its height marker, the top
 // line, the tray with its three slots, and the frame of the level's building picture.
 // Sizes follow the field: 100 pixels to a world unit, cells of 0.64 units.
+#include <algorithm>
 #include <cmath>
 
 #include "Kit.h"
 #include "Scenery.h"
 #include "Sprites.h"
+#include "Text.h"
 
 namespace qv::art {
 
@@ -117,9 +119,32 @@ void Slot(cairo_t* cr, int w, int h) {
 // The frame of the level's building picture (top left of the level field).
 void FigureFrame(cairo_t* cr, int w, int h) { Plate(cr, PlateBox(w, h), 32, pal::kWhite, 8); }
 
+// A countdown number: a big round badge in a cheerful colour with a thick white rim, the digit
+// in white with a dark outline, and a few sparkles, so a small child sees at once that the
+// building is about to be judged.
+void CountdownBadge(cairo_t* cr, int w, int h, Rgb colour, const char* digit) {
+    const double cx = w / 2.0, cy = h / 2.0 - 6, r = std::min(w, h) / 2.0 - 24;
+    SoftShadow(cr, [&](cairo_t* c) { CirclePath(c, cx, cy, r); }, 10, 10, 0.3);
+    FillPath(cr, [&](cairo_t* c) { CirclePath(c, cx, cy, r); }, pal::kWhite);
+    ShadedShape(cr, [&](cairo_t* c) { CirclePath(c, cx, cy, r - 16); }, colour, 10, 0);
+    FillPath(cr, [&](cairo_t* c) { EllipsePath(c, cx - r * 0.35, cy - r * 0.5, r * 0.28, r * 0.14); }, pal::kWhite, 0.45);
+    TextStyle style;
+    style.size = r * 1.45;
+    style.fill = pal::kWhite;
+    style.outline = 10;
+    style.outlineColor = Darker(colour, 0.45);
+    style.shadow = true;
+    DrawText(cr, digit, {cx - r, cy - r * 0.92, 2 * r, 2 * r}, style);
+    for (const Pt spark : {Pt{cx + r * 0.86, cy - r * 0.78}, Pt{cx - r * 0.92, cy + r * 0.7}})
+        FillPath(cr, [&](cairo_t* c) { StarPath(c, spark.x, spark.y, 20, 8, 4); }, pal::kYellow);
+}
+
 }  // namespace
 
 void AddField(SpriteList& list) {
+    list.push_back({"countdown_3", 400, 400, Home::Package, [](cairo_t* cr, int w, int h) { CountdownBadge(cr, w, h, pal::kTeal, "3"); }});
+    list.push_back({"countdown_2", 400, 400, Home::Package, [](cairo_t* cr, int w, int h) { CountdownBadge(cr, w, h, pal::kOrange, "2"); }});
+    list.push_back({"countdown_1", 400, 400, Home::Package, [](cairo_t* cr, int w, int h) { CountdownBadge(cr, w, h, pal::kPink, "1"); }});
     list.push_back({"field_sky", 1080, 1920, Home::Package, FieldSky, 0.5});
     list.push_back({"field_ground", kCell, kCell, Home::Package, GroundTile});
     list.push_back({"field_wall", kCell, kCell, Home::Package, WallTile});

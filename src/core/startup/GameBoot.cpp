@@ -5,10 +5,13 @@
 #include "core/startup/GameMananger.h"
 #include "data/DataComponents.h"
 #include "game/GameComponents.h"
+#include "game/autoplay/LevelBuilder.h"
 #include "platform/PlatformComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/TemplateJson.h"
 #include "screens/ScreenComponents.h"
 #include "ui/PanelComponents.h"
@@ -27,6 +30,21 @@ void RegisterAllComponents() {
     registry.Register<GameMananger>("GameMananger", "Manager");
 }
 
+void StartAutoplay(Scene& scene, const std::string& levels) {
+    auto* builder = scene.CreateNode("LevelBuilder")->AddComponent<LevelBuilder>();
+    builder->levels = {levels};
+    // A run cut short before every level is judged has not passed.
+    if (Application* app = Application::Current(); app && app->IsHeadless()) app->SetExitStatus(1);
+    builder->onDone = [](const std::vector<BuilderRun>& runs) {
+        Application* app = Application::Current();
+        if (!app || !app->IsHeadless()) return;
+        bool all = !runs.empty();
+        for (const BuilderRun& run : runs) all = all && run.Stars() == 3;
+        app->SetExitStatus(all ? 0 : 1);
+        app->Quit();
+    };
+}
+
 bool LoadFirstScene(Scene& scene) {
     const Application* app = Application::Current();
     if (!app) {
@@ -34,7 +52,10 @@ bool LoadFirstScene(Scene& scene) {
         return false;
     }
     const std::string file = (app->ResourcesPath() / kFirstScene).string();
-    if (LoadSceneFile(scene, file) > 0) return true;
+    if (LoadSceneFile(scene, file) > 0) {
+        if (const auto& autoplay = app->Options().autoplay) StartAutoplay(scene, *autoplay);
+        return true;
+    }
     Log::Error("GameBoot.LoadFirstScene: the first scene " + file + " could not be loaded");
     return false;
 }

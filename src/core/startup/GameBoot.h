@@ -17,7 +17,11 @@ void RegisterAllComponents();
 inline constexpr const char* kFirstScene = "Scenes/Main.json";
 
 /// Loads the first scene of the running application's built-in resources into `scene`; false
-/// (logged) when it cannot be read.
+/// (logged) when it cannot be read. With --autoplay the automatic builder joins the scene.
 bool LoadFirstScene(Scene& scene);
+
+/// Adds the automatic builder for `levels` (a level id or "all"); headless, the application
+/// quits when it is done, with status 0 when every level got 3 stars and 1 otherwise.
+void StartAutoplay(Scene& scene, const std::string& levels);
 
 }  // namespace qv

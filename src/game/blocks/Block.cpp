@@ -77,7 +77,8 @@ void Block::OnTriggerEnter2D(Collider2D& other) {
 
 void Block::WallRule() {
     MoveBlock* block = m_Block.Get();
-    Node* pool = MoveBlock::m_Pool.Get();
+    if (!block) return;
+    Node* pool = MoveBlock::Shared().m_Pool.Get();
     if (!pool) return;
     Node* root = block->Root();
     // Newest first: every block placed after this one stands for one Gameover.

@@ -45,8 +45,8 @@ private:
     void WallRule();
     SpriteRenderer* MaskSprite() const;
 
-    Collider2D* m_Collider = nullptr;
-    SpriteRenderer* m_Sprite = nullptr;
+    Ref<Collider2D> m_Collider;
+    Ref<SpriteRenderer> m_Sprite;
     Ref<MoveBlock> m_Block;
     Ref<Node> m_Mask;
     std::vector<std::string> m_Collisions;

@@ -27,7 +27,8 @@ Vec3 BlockMove::GetWorldPos(Vec2 screen) {
 }
 
 void BlockMove::OnDrag(const DragGesture& gesture) {
-    if (!Enabled() || MoveBlock::countdown || !m_block) return;
+    MoveBlock* block = m_block.Get();
+    if (!Enabled() || MoveBlock::Shared().countdown || !block) return;
     if (gesture.phase == GesturePhase::Started) {
         BeginDrag(gesture);
         return;
@@ -37,23 +38,24 @@ void BlockMove::OnDrag(const DragGesture& gesture) {
         if (Node* move = GetNode()->Parent()) move->SetPosition(GetWorldPos(gesture.position) + offsetY);
     } else {
         dragFingerIndex = -1;
-        m_block->EndMove();
+        block->EndMove();
     }
 }
 
 void BlockMove::BeginDrag(const DragGesture& gesture) {
-    if (gesture.Selection() != GetNode()) return;
-    MoveBlock* falling = MoveBlock::Droping.Get();
-    if (falling && falling != m_block) return;
-    MoveBlock* guide = MoveBlock::GuideMoveBlock.Get();
-    if (guide && guide != m_block) return;
-    if (MoveBlock::GuideRotateBlock) return;
-    if (!MoveBlock::Moving) MoveBlock::Moving = m_block;
-    else if (MoveBlock::Moving.Get() != m_block) return;
+    MoveBlock* block = m_block.Get();
+    if (!block || gesture.Selection() != GetNode()) return;
+    MoveBlock* falling = MoveBlock::Shared().Droping.Get();
+    if (falling && falling != block) return;
+    MoveBlock* guide = MoveBlock::Shared().GuideMoveBlock.Get();
+    if (guide && guide != block) return;
+    if (MoveBlock::Shared().GuideRotateBlock) return;
+    if (!MoveBlock::Shared().Moving) MoveBlock::Shared().Moving = block;
+    else if (MoveBlock::Shared().Moving.Get() != block) return;
 
-    if (dragFingerIndex == -1) m_block->StartMove();
+    if (dragFingerIndex == -1) block->StartMove();
     dragFingerIndex = gesture.FingerIndex();
-    m_block->Root()->SetAsLastSibling();
+    block->Root()->SetAsLastSibling();
     time = Time::timeAsDouble();
 
     float h = 0;
@@ -64,12 +66,13 @@ void BlockMove::BeginDrag(const DragGesture& gesture) {
 }
 
 void BlockMove::OnFingerUp(const FingerUpEvent&) {
-    if (MoveBlock::countdown || !m_block) return;
-    MoveBlock* guide = MoveBlock::GuideRotateBlock.Get();
-    if (guide && guide != m_block) return;
+    MoveBlock* block = m_block.Get();
+    if (MoveBlock::Shared().countdown || !block) return;
+    MoveBlock* guide = MoveBlock::Shared().GuideRotateBlock.Get();
+    if (guide && guide != block) return;
     if (dragFingerIndex != -1) return;
     Singleton<Facade>::Current().SendMessage(GameField::BlockClick);
-    m_block->Rotate(-90);
+    block->Rotate(-90);
 }
 
 }  // namespace qv

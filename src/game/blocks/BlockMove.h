@@ -6,6 +6,7 @@
 #include "platform/input/gestures/GestureEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/scene/Object.h"
 
 namespace qv {
 
@@ -29,7 +30,7 @@ public:
 private:
     void BeginDrag(const DragGesture& gesture);
 
-    MoveBlock* m_block = nullptr;
+    Ref<MoveBlock> m_block;
     int dragFingerIndex = -1;
     Vec3 offsetY{0, 0.5f, 0};
     double time = 0;

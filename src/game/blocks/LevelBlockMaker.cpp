@@ -69,7 +69,7 @@ void LevelBlockMaker::ResetBlock(IMessage& message) {
 }
 
 bool LevelBlockMaker::Over() {
-    if (!fixations.empty() || MoveBlock::Moving) return false;
+    if (!fixations.empty() || MoveBlock::Shared().Moving) return false;
     for (auto& pos : m_Pos)
         if (!SlotEmpty(pos.Get())) return false;
     return true;

@@ -16,15 +16,6 @@
 
 namespace qv {
 
-void MoveBlock::ResetShared() {
-    countdown = false;
-    GuideMoveBlock.Reset();
-    GuideRotateBlock.Reset();
-    Moving.Reset();
-    Droping.Reset();
-    gameEnd = false;
-}
-
 const std::vector<Color>& MoveBlock::FreeColors() {
     static const std::vector<Color> kColors = {
         Color::FromBytes(142, 116, 98), Color::FromBytes(154, 126, 94), Color::FromBytes(190, 61, 61),
@@ -47,7 +38,6 @@ Node* MoveBlock::Root() const {
 }
 
 void MoveBlock::Awake() {
-    gameEnd = false;
     SetUp();
     // Only an awoken component hears its destroyed step, so it registers here.
     APP().RegisterCommand(UnownedCommand(this), Messages());
@@ -123,17 +113,17 @@ void MoveBlock::Initialize(Block* block, Node* point, std::shared_ptr<BlockInfo>
         };
         Prefs& prefs = Application::Current()->GetPrefs();
         if (has("move") && prefs.GetFloat(id + "move", 0) == 0) {
-            GuideMoveBlock = this;
+            Shared().GuideMoveBlock = this;
             GuideMove = true;
         } else if (has("rotate") && prefs.GetFloat(id + "rotate", 0) == 0) {
-            GuideRotateBlock = this;
+            Shared().GuideRotateBlock = this;
             GuideRotate = true;
         }
     }
 }
 
 void MoveBlock::ResetBlock() {
-    if (Moving == this) Moving.Reset();
+    if (Shared().Moving == this) Shared().Moving.Reset();
     m_operation = 0;
     SetState(BlockState::Prop);
     m_Colliders.clear();
@@ -141,7 +131,7 @@ void MoveBlock::ResetBlock() {
     Node* root = Root();
     if (Node* slot = m_Point.Get()) root->SetParent(slot, false);
     root->SetLocalPosition({0, 0, 0});
-    root->SetLocalScale(Vec3{1, 1, 1} * (m_Adapter * m_DrawerScale));
+    root->SetLocalScale(Vec3{1, 1, 1} * (Shared().m_Adapter * m_DrawerScale));
     root->SetLocalRotation(quaternion);
     GetNode()->SetLocalScale(m_DrawerBoxScale);
     if (GuideMove) Send(GameField::Guide_Move);
@@ -173,7 +163,7 @@ void MoveBlock::SetFalling(bool falling) {
 
 void MoveBlock::SetSacle(bool up) {
     if (m_Info && !m_Info->type.empty()) return;
-    const float s = m_Adapter * (up ? m_MoveScale : 1.0f);
+    const float s = Shared().m_Adapter * (up ? m_MoveScale : 1.0f);
     Root()->SetLocalScale({s, s, s});
 }
 
@@ -218,7 +208,7 @@ void MoveBlock::SetState(BlockState requested) {
             previous = state = BlockState::Prop;
             return;
         case BlockState::MoveProp:
-            Root()->SetLocalScale(Vec3{1, 1, 1} * m_Adapter);
+            Root()->SetLocalScale(Vec3{1, 1, 1} * Shared().m_Adapter);
             GetNode()->SetLocalScale({1, 1, 1});
             state = BlockState::MoveProp;
             return;
@@ -237,7 +227,7 @@ void MoveBlock::SetState(BlockState requested) {
             SetFalling(false);
             CopyToBody();
             if (state == BlockState::Movable) return;
-            if (Droping == this) Droping.Reset();
+            if (Shared().Droping == this) Shared().Droping.Reset();
             if (m_Block) m_Block->GetNode()->SetTag("Block");
             if (m_Move) m_Move->SetActive(true);
             if (GuideMove) Send(GameField::Guide_Movable);
@@ -273,7 +263,7 @@ void MoveBlock::EnterDrop() {
     } else if (state == BlockState::MoveProp) {
         if (m_Block) m_Block->SetActive(true);
         Node* root = Root();
-        if (Node* pool = m_Pool.Get()) root->SetParent(pool, true);
+        if (Node* pool = Shared().m_Pool.Get()) root->SetParent(pool, true);
         Vec3 p = root->LocalPosition();
         p.z = 0;
         root->SetLocalPosition(p);
@@ -282,9 +272,9 @@ void MoveBlock::EnterDrop() {
     } else {
         Log::Error(std::string("------------------") + BlockStateName(state));
     }
-    Droping = this;
+    Shared().Droping = this;
     if (m_Block) m_Block->GetNode()->SetTag("Drop");
-    if (!gameEnd) SendSound("block_drop");
+    if (!Shared().gameEnd) SendSound("block_drop");
     state = BlockState::Drop;
     AddGravity(true);
     SetFalling(true);
@@ -324,7 +314,7 @@ void MoveBlock::EnterError() {
             Log::Info(std::string("------------------3") + BlockStateName(state));
             break;
     }
-    if (Droping == this) Droping.Reset();
+    if (Shared().Droping == this) Shared().Droping.Reset();
 }
 
 void MoveBlock::ReturnToSlot() {
@@ -332,7 +322,7 @@ void MoveBlock::ReturnToSlot() {
     if (GuideMove) Send(GameField::Guide_Move);
     m_Colliders.clear();
     CopyHome();
-    Root()->SetLocalScale(Vec3{1, 1, 1} * (m_Adapter * m_DrawerScale));
+    Root()->SetLocalScale(Vec3{1, 1, 1} * (Shared().m_Adapter * m_DrawerScale));
     GetNode()->SetLocalScale(m_DrawerBoxScale);
 }
 

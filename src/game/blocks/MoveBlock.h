@@ -12,8 +12,8 @@
 //   a refused release (Error) sends a tray block back to its slot and a placed one back onto
 //   its body.
 //
-// The class-wide fields are the state every block shares with the game field, the tray fillers
-// and the gestures: which block moves, which falls, the ground level and the block scale.
+// The state every block shares with the game field, the tray fillers and the gestures (which
+// block moves, which falls, the ground level and the block scale) is the running FieldState.
 
 #include <map>
 #include <string>
@@ -22,6 +22,7 @@
 #include "core/hub/Base.h"
 #include "core/hub/ICommand.h"
 #include "game/blocks/BlockState.h"
+#include "game/blocks/FieldState.h"
 #include "game/levels/LevelInfo.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/scene/Math.h"
@@ -37,30 +38,13 @@ class SpriteRenderer;
 
 class MoveBlock : public Base, public ICommand, public ITriggerHandler2D {
 public:
-    // ---- class-wide -----------------------------------------------------------------------------
-    /// The level countdown runs: no drag and no tap is accepted.
-    static inline bool countdown = false;
+    // ---- class-wide ---------------------------------------------------------------------------
     /// Level blocks of this colour keep the white sprite.
-    static inline Color color{1, 1, 1, 1};
+    static inline const Color color{1, 1, 1, 1};
     /// Enlargement while dragged.
-    static inline float m_MoveScale = 1.01f;
-    static inline Ref<MoveBlock> GuideMoveBlock;
-    static inline Ref<MoveBlock> GuideRotateBlock;
-    /// The block being dragged.
-    static inline Ref<MoveBlock> Moving;
-    /// The block falling after its release.
-    static inline Ref<MoveBlock> Droping;
-    /// The pool of placed blocks and the ground-surface node (set by the game field).
-    static inline Ref<Node> m_Pool;
-    static inline Ref<Node> m_Point0;
-    /// The block scale of this screen.
-    static inline float m_Adapter = 0;
-    /// World height of the ground surface.
-    static inline float Y = -1000;
-    /// The game is over: the drop sound is not played.
-    static inline bool gameEnd = false;
-    /// Clears every class-wide reference and flag (a new game, or tests).
-    static void ResetShared();
+    static constexpr float m_MoveScale = 1.01f;
+    /// What this block shares with the field that plays now.
+    static FieldState& Shared() { return FieldState::Running(); }
 
     /// The free-mode block colours.
     static const std::vector<Color>& FreeColors();
@@ -102,8 +86,8 @@ public:
     BlockState State() const { return state; }
     const std::shared_ptr<BlockInfo>& M_Info() const { return m_Info; }
     bool Free() const { return m_Info == nullptr; }
-    Block* GetBlock() const { return m_Block; }
-    BlockMove* GetMove() const { return m_Move; }
+    Block* GetBlock() const { return m_Block.Get(); }
+    BlockMove* GetMove() const { return m_Move.Get(); }
     Node* Root() const;
     bool Blinking() const { return m_blinking; }
     const std::map<std::string, std::vector<std::string>>& Colliders() const { return m_Colliders; }
@@ -151,11 +135,11 @@ private:
     Node* MoveNode() const;
 
     BlockState state = BlockState::Prop;
-    Collider2D* m_collider = nullptr;
-    Rigidbody2D* m_Rigidbody = nullptr;
-    BlockMove* m_Move = nullptr;
-    SpriteRenderer* m_Sprite = nullptr;
-    Block* m_Block = nullptr;
+    Ref<Collider2D> m_collider;
+    Ref<Rigidbody2D> m_Rigidbody;
+    Ref<BlockMove> m_Move;
+    Ref<SpriteRenderer> m_Sprite;
+    Ref<Block> m_Block;
     std::shared_ptr<BlockInfo> m_Info;
     Ref<Node> m_Point;
     bool isOutScreenRec = false;

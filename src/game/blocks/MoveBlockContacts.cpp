@@ -82,7 +82,7 @@ Routine MoveBlock::Effect() {
 void MoveBlock::FixedUpdate() {
     const bool lying = state == BlockState::Drop || state == BlockState::Movable || state == BlockState::Fixed;
     if (lying) {
-        Node* ground = m_Point0.Get();
+        Node* ground = Shared().m_Point0.Get();
         if (ground && Root()->Position().y < ground->Position().y) SetState(BlockState::Error);
     } else if ((state == BlockState::MoveProp || state == BlockState::MoveBlock) && Count() == 0) {
         SetSacle(true);

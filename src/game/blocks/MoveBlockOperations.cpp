@@ -39,15 +39,15 @@ void MoveBlock::EndRotate() {
 
 void MoveBlock::EndOperation() {
     SetRigidbody();
-    if (Moving == this) Moving.Reset();
+    if (Shared().Moving == this) Shared().Moving.Reset();
     const Vec3 touch = GetNode()->Position();
     if (Free()) {
         isOutScreenRec = touch.x > screenX || touch.x < -screenX;
-        if (touch.y > Y && Count() == 0 && !isOutScreenRec) {
+        if (touch.y > Shared().Y && Count() == 0 && !isOutScreenRec) {
             SetState(BlockState::Drop);
             return;
         }
-    } else if (Count() == 0 && touch.y > Y) {
+    } else if (Count() == 0 && touch.y > Shared().Y) {
         SetState(BlockState::Drop);
         return;
     }
@@ -60,8 +60,8 @@ void MoveBlock::Rotate(int degrees) {
     Node* root = Root();
     root->SetLocalRotation(root->LocalRotation() + static_cast<float>(degrees));
     SendSound("block_turn");
-    if (GuideRotate && GuideRotateBlock == this) {
-        GuideRotateBlock.Reset();
+    if (GuideRotate && Shared().GuideRotateBlock == this) {
+        Shared().GuideRotateBlock.Reset();
         GuideRotate = false;
         Send(GameField::Guide_RotateEnd);
         Application::Current()->GetPrefs().SetFloat(id + "rotate", 1);
@@ -97,21 +97,18 @@ int MoveBlock::Count() const {
 }
 
 bool MoveBlock::CheckDestory() const {
-    if (GetNode()->Position().y < Y) return true;
+    if (GetNode()->Position().y < Shared().Y) return true;
     const auto wall = m_Colliders.find("Wall");
     return wall != m_Colliders.end() && !wall->second.empty();
 }
 
-void MoveBlock::Execute(IMessage& message) {
+void MoveBlock::Execute(IMessage&) {
     try {
         if (GuideMove) {
             Application::Current()->GetPrefs().SetFloat(id + "move", 1);
             GuideMove = false;
-            GuideMoveBlock.Reset();
-            return;
+            Shared().GuideMoveBlock.Reset();
         }
-        if (message.Name() == GameField::Gameover) gameEnd = true;
-        else if (message.Name() == GameField::Restart) gameEnd = false;
     } catch (const std::exception& e) {
         Log::Error(std::string("MoveBlock---Execute---=") + e.what());
     }

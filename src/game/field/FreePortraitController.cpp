@@ -18,7 +18,7 @@ void FreePortraitController::Initialize() {
 }
 
 void FreePortraitController::OnEnable() {
-    m_MinUnit = 1;
+    m_State.m_MinUnit = 1;
     MiniGameController::OnEnable();
     if (maker) maker->Maker(false);
 }

@@ -8,6 +8,7 @@
 #include "core/hub/Base.h"
 #include "core/hub/ICommand.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/scene/Object.h"
 
 namespace qv {
 
@@ -44,8 +45,8 @@ private:
     static const std::vector<std::string>& Messages();
     float Reading() const;
 
-    BoxCollider2D* m_Box = nullptr;
-    Rigidbody2D* m_Rigidbody = nullptr;
+    Ref<BoxCollider2D> m_Box;
+    Ref<Rigidbody2D> m_Rigidbody;
     float quaternion = 0;
     std::mutex locker;
     bool canMeasure = false;

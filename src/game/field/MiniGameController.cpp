@@ -79,8 +79,8 @@ void MiniGameController::Awake() {
     const int screenH = app && app->ScreenHeight() > 0 ? app->ScreenHeight() : 1920;
     m_WorldScreenHeight = camera ? camera->OrthographicSize() : 9.6f;
     m_WorldScreenWidth = m_WorldScreenHeight / static_cast<float>(screenH) * static_cast<float>(screenW);
-    m_Scale = ScaleFor(screenW, screenH, m_WorldScreenWidth);
-    m_ScaleSYS = 2 * m_WorldScreenHeight / static_cast<float>(screenH);
+    m_State.m_Scale = ScaleFor(screenW, screenH, m_WorldScreenWidth);
+    m_State.m_ScaleSYS = 2 * m_WorldScreenHeight / static_cast<float>(screenH);
 
     FindNodes();
     if (Node* panel = m_Panel.Get()) {
@@ -169,7 +169,7 @@ void MiniGameController::Initialize() {
     InitCanvas();
     m_MaxPanelHeight = 2 * H - (trayHeight + lineHeight);
     Calculate();
-    if (Text* label = m_Height.Get()) label->SetFontSize(static_cast<int>(m_Scale * static_cast<float>(label->FontSize())));
+    if (Text* label = m_Height.Get()) label->SetFontSize(static_cast<int>(m_State.m_Scale * static_cast<float>(label->FontSize())));
     if (Node* level = m_LevelPoint.Get()) level->SetLocalPosition({0, CellSize() * static_cast<float>(1 - m_RowLow), 1});
     SetSharedBlockState();
 }
@@ -183,11 +183,11 @@ void MiniGameController::Calculate() {
 
 void MiniGameController::SetSharedBlockState() {
     if (Node* level = m_LevelPoint.Get()) {
-        MoveBlock::Y = level->Position().y;
-        MoveBlock::m_Point0 = level;
+        m_State.Y = level->Position().y;
+        m_State.m_Point0 = level;
     }
-    MoveBlock::m_Pool = m_Pool.Get();
-    MoveBlock::m_Adapter = m_Scale;
+    m_State.m_Pool = m_Pool.Get();
+    m_State.m_Adapter = m_State.m_Scale;
 }
 
 void MiniGameController::Start() {
@@ -205,6 +205,9 @@ HeightCalibrate* MiniGameController::Probe() const {
 }
 
 void MiniGameController::OnEnable() {
+    // This field plays now: its blocks read and write its state from here on.
+    FieldState::Play(m_State);
+    m_State.NewGame();
     if (ScreenRaycaster* caster = raycaster.Get()) caster->SetEnabled(true);
     Time::SetTimeScale(2);
     SetSlidePos(CellSize() * static_cast<float>(-m_RowLow));
@@ -215,25 +218,21 @@ void MiniGameController::OnEnable() {
     TintSky(0);
     StartTime = Time::CurrentClock().realtime;
     over = false;
-    gameEnd = false;
     if (!first) APP().SendMessage(GameField::LoadGameFinish);
     // A field left before its tiles were drawn lost its drawing routine with its node: it
     // finishes drawing now, and reports ready at the end of it.
     else if (m_drawing.IsValid() && !m_drawing.IsRunning()) m_drawing = StartRoutine(DrawTileMap());
     SetSharedBlockState();
-    MoveBlock::Droping.Reset();
-    MoveBlock::GuideMoveBlock.Reset();
-    MoveBlock::GuideRotateBlock.Reset();
-    MoveBlock::Moving.Reset();
-    MoveBlock::countdown = false;
 }
 
 void MiniGameController::OnDisable() {
     ResetController();
     ClearPool();
+    FieldState::Release(m_State);
 }
 
 void MiniGameController::OnDestroy() {
+    FieldState::Release(m_State);
     if (m_registered) APP().RemoveCommand(this, Messages());
     m_registered = false;
 }
@@ -253,10 +252,9 @@ void MiniGameController::ResetController() {
 }
 
 void MiniGameController::FreeOverBefore() {
-    gameEnd = false;
+    m_State.NewGame();
     ResetController();
     if (maker) maker->Reset();
-    MoveBlock::countdown = false;
 }
 
 double MiniGameController::SecondsPlayed() const {
@@ -268,21 +266,20 @@ void MiniGameController::Execute(IMessage& message) {
         if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
         const std::string& name = message.Name();
         if (name == GameField::Restart) {
-            gameEnd = false;
             StartTime = Time::CurrentClock().realtime;
+            m_State.NewGame();
             ResetController();
             if (maker) maker->Reset();
-            MoveBlock::countdown = false;
         } else if (name == GameField::SaveGame) {
         } else if (name == GameField::Gameover) {
-            gameEnd = true;
+            m_State.gameEnd = true;
             GameOver();
         } else if (name == GameField::RefreshHeight) {
             if (const float* at = message.BodyAs<float>()) SetSlidePos(*at);
         } else if (name == GameField::MakerBlock) {
             if (maker) maker->Maker(false);
         } else if (name == GameField::CoundDown_Start) {
-            gameEnd = true;
+            m_State.gameEnd = true;
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("MiniGameController---Execute---=") + e.what());

@@ -5,7 +5,7 @@
 // ruler and height marker, the top line, the height label and the height probe.
 //
 // What both modes share lives here: the layout computed from the screen size, the block scale
-// `m_Scale`, the height display, the scrolling of the panel as the tower grows, the ground and
+// (`m_State.m_Scale`), the height display, the scrolling of the panel as the tower grows, the ground and
 // wall tiles, and the messages the field reacts to. Each activation of the field is one game:
 // the enabled step starts it, the disabled step clears it. The two modes subclass it.
 //
@@ -18,6 +18,7 @@
 #include "core/hub/Base.h"
 #include "core/hub/ICommand.h"
 #include "game/blocks/BlockMaker.h"
+#include "game/blocks/FieldState.h"
 #include "platform/render/Tile.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"
@@ -38,12 +39,6 @@ class TilemapCollider2D;
 class MiniGameController : public Base, public ICommand {
 public:
     // ---- class-wide ---------------------------------------------------------------------------
-    /// Block scale of this screen.
-    static inline float m_Scale = 1;
-    /// World units per screen pixel.
-    static inline float m_ScaleSYS = 1;
-    /// One metre of tower height is m_MinUnit x m_Scale world units (set by the modes).
-    static inline float m_MinUnit = 1;
     /// Layer of the height probe: it never meets the touch areas (layer 10).
     static constexpr int kProbeLayer = 8;
     static constexpr int kTouchLayer = 10;
@@ -121,7 +116,11 @@ public:
     /// Darkest sky tint, reached at this many metres (the sky darkens slowly as the tower grows).
     float m_SkyDarkHeight = 80;
 
-    bool GameEnded() const { return gameEnd; }
+    bool GameEnded() const { return m_State.gameEnd; }
+    /// What the blocks share with this field (block scale m_Scale, metre unit m_MinUnit, the
+    /// dragged and falling blocks); the running state while this field plays.
+    FieldState& State() { return m_State; }
+    const FieldState& State() const { return m_State; }
     float CellSize() const;
     /// Seconds of game played, in real time (as the result records it).
     double SecondsPlayed() const;
@@ -131,6 +130,7 @@ public:
     static inline const std::string kBlocksKey = "Blocks";
 
 protected:
+    FieldState m_State;
     /// Whether this field drops the foundation cube from its common blocks.
     virtual bool LeavesOutFoundation() const { return false; }
     void SetSharedBlockState();
@@ -144,7 +144,6 @@ private:
     void FreezePool(bool free);
     void TintSky(float metres);
 
-    bool gameEnd = false;
     bool m_registered = false;
     RoutineHandle m_drawing;
     Ref<SpriteRenderer> m_Sky;

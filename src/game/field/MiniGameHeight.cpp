@@ -34,7 +34,7 @@ void MiniGameController::SetSlidePos(float height) {
     const float g = level ? level->Position().y : 0;
     size_C = height - g;
     const float d = height - g - 0.05f;
-    const float unit = m_MinUnit * m_Scale;
+    const float unit = m_State.m_MinUnit * m_State.m_Scale;
     const float high = d > unit ? static_cast<float>(static_cast<int>(d / unit * 100)) / 100.0f : 0.0f;
     if (high == oldHeight && std::fabs(height - oldHeight) < unit) return;
     if (oldHeight < high) APP().SendMessage(Global::Sound_Sfx, std::string("ruler_grow"));
@@ -85,7 +85,7 @@ void MiniGameController::FreezePool(bool free) {
 }
 
 void MiniGameController::SliderPanel(float, float height, float) {
-    if (!m_Silde || move || gameEnd) return;
+    if (!m_Silde || move || m_State.gameEnd) return;
     Node* panel = m_Panel.Get();
     if (!panel || m_PanelHeight <= 0) return;
     const float c = CellSize();

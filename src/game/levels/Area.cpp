@@ -13,6 +13,8 @@ bool IsLandedBlock(const Collider2D& other) {
 }  // namespace
 
 void Area::Awake() {
+    // Tagged so a block's touch area passing over the outline is not taken for an obstacle.
+    GetNode()->SetTag(kAreaTag);
     box = GetComponent<BoxCollider2D>();
     if (!box) box = GetNode()->AddComponent<BoxCollider2D>();
     box->SetIsTrigger(true);

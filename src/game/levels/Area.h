@@ -19,13 +19,15 @@ class Area : public Component, public ITriggerHandler2D {
 public:
     /// The tag that marks a landed block's body.
     static constexpr const char* kBlockTag = "Block";
+    /// The tag a cell gives its node.
+    static constexpr const char* kAreaTag = "Area";
 
     void Awake() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
 
-    BoxCollider2D* box = nullptr;
+    Ref<BoxCollider2D> box;
     /// A landed block's body overlaps the cell.
     bool block = false;
     /// The cell belongs to the figure.

@@ -96,10 +96,14 @@ public:
     Prefs& GetPrefs() { return m_prefs; }
     /// Asks the main loop to stop after the current frame.
     void Quit() { m_quitRequested = true; }
+    /// The status the process exits with after a normal quit (0 unless something set it).
+    void SetExitStatus(int status) { m_exitStatus = status; }
+    int ExitStatus() const { return m_exitStatus; }
     bool QuitRequested() const { return m_quitRequested; }
 
 private:
     LaunchOptions m_options;
+    int m_exitStatus = 0;
     AppPaths m_paths;
     SystemLanguage m_language;
     std::string m_deviceId;

@@ -101,6 +101,14 @@ const std::vector<FlagSpec>& Flags() {
              o.screenshotFile = std::filesystem::path(v[0]);
              return std::string();
          }},
+        {"--autoplay", {"ID|all"},
+         "let the automatic builder rebuild level ID (or all levels); headless, quit when the last "
+         "is judged (exit status 0 when every level got 3 stars, 1 otherwise)",
+         [](LaunchOptions& o, auto v) {
+             if (v[0].empty()) return std::string("expected a level id or all, got an empty value");
+             o.autoplay = std::string(v[0]);
+             return std::string();
+         }},
         {"--quit-when-active", {"NAME"},
          "quit once a node named NAME is active in the scene (headless: within " +
              std::to_string(LaunchOptions::kDefaultQuitWhenActiveFrames) +

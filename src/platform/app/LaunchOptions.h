@@ -17,6 +17,9 @@ struct LaunchOptions {
     /// Frames a headless --quit-when-active run steps at most without --frames (a minute of
     /// game time), so a node that never shows cannot keep it running for ever.
     static constexpr int kDefaultQuitWhenActiveFrames = 3600;
+    /// Frames a headless --autoplay run steps at most without --frames (about an hour of game
+    /// time): the builder quits by itself when the last level is judged.
+    static constexpr int kDefaultAutoplayFrames = 216000;
 
     bool help = false;
     /// No window: off-screen rendering and a virtual clock of 1/60 s per frame.
@@ -41,12 +44,16 @@ struct LaunchOptions {
     /// --quit-when-active NAME: quit at the end of the first frame in which a node named NAME
     /// is active in the scene (scripted runs and the start-up benchmark).
     std::optional<std::string> quitWhenActive;
+    /// --autoplay ID|all: the automatic builder rebuilds that level (or every level, one after
+    /// another); headless, the run quits when the last level is judged.
+    std::optional<std::string> autoplay;
 
     /// The frame the run stops at: --frames, else for headless runs kDefaultQuitWhenActiveFrames
     /// with --quit-when-active and kDefaultHeadlessFrames without; windowed runs have none.
     std::optional<int> FrameLimit() const {
         if (frames) return frames;
         if (!headless) return std::nullopt;
+        if (autoplay) return kDefaultAutoplayFrames;
         return quitWhenActive ? kDefaultQuitWhenActiveFrames : kDefaultHeadlessFrames;
     }
 };

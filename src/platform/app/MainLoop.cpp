@@ -122,7 +122,7 @@ int RunMainLoop(Scene& scene, Application& app) {
                    std::to_string(*frames) + " frames");
         return 1;
     }
-    return 0;
+    return app.ExitStatus();
 }
 
 }  // namespace qv

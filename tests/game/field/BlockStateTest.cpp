@@ -76,7 +76,7 @@ TEST_F(FieldStand, ADropFromTheTrayJoinsThePoolFallsAndFreesItsSlot) {
     block->Root()->SetPosition({0, 4, 0});
     Bring(block, BlockState::Drop);
     EXPECT_EQ(block->Root()->Parent(), pool);
-    EXPECT_EQ(MoveBlock::Droping.Get(), block);
+    EXPECT_EQ(MoveBlock::Shared().Droping.Get(), block);
     EXPECT_EQ(block->GetBlock()->GetNode()->Tag(), "Drop");
     EXPECT_EQ(block->Root()->Tag(), "Block");
     EXPECT_FLOAT_EQ(block->Root()->GetComponent<Rigidbody2D>()->GravityScale(), 1);
@@ -85,7 +85,7 @@ TEST_F(FieldStand, ADropFromTheTrayJoinsThePoolFallsAndFreesItsSlot) {
     EXPECT_TRUE(BlockMaker::SlotEmpty(slots[0]));
     ASSERT_TRUE(harness.StepUntil([&] { return block->State() == BlockState::Movable; }, 300))
         << "the first contact ends the fall";
-    EXPECT_FALSE(MoveBlock::Droping);
+    EXPECT_FALSE(MoveBlock::Shared().Droping);
     EXPECT_EQ(block->GetBlock()->GetNode()->Tag(), "Block");
 }
 
@@ -160,13 +160,13 @@ class FreeRelease : public FieldStand, public ::testing::WithParamInterface<Rele
 TEST_P(FreeRelease, IsAcceptedOnlyAboveTheGroundAndWithin5Point5Units) {
     const Release& r = GetParam();
     MoveBlock* block = TrayBlock(0.5f, 0.5f);
-    MoveBlock::Moving = block;
+    MoveBlock::Shared().Moving = block;
     block->StartMove();
     block->GetNode()->Parent()->SetPosition({r.at.x, r.at.y, 0});
     block->EndMove();
     EXPECT_EQ(block->State(), r.accepted ? BlockState::Drop : BlockState::Prop) << r.what;
     EXPECT_EQ(HeardCount(Global::Sound_Sfx + ":block_error"), r.accepted ? 0 : 1);
-    EXPECT_FALSE(MoveBlock::Moving);
+    EXPECT_FALSE(MoveBlock::Shared().Moving);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeRelease,
@@ -217,6 +217,34 @@ TEST_F(FieldStand, TheWallRuleSendsOneGameoverPerNewerBlockAndRemovesTheBlock) {
     EXPECT_EQ(placed[2]->State(), BlockState::NULL_);
     Step(120);  // 1.4 s of game time and the removal is done
     EXPECT_EQ(pool->ChildCount(), 1u);
+}
+
+TEST_F(FieldStand, ABlockWhosePartsAreGoneLetsGoOfThemInsteadOfReachingFreedMemory) {
+    MoveBlock* block = TrayBlock();
+    block->Root()->SetPosition({0, 4, 0});
+    Bring(block, BlockState::Drop);
+    Node* body = block->GetBlock()->GetNode();
+    scene->Destroy(body);
+    Step();
+    EXPECT_EQ(block->GetBlock(), nullptr) << "the handle to the body reads empty once it is freed";
+    block->SetState(BlockState::Movable);
+    block->SetColor(Color{1, 0, 0, 1});
+    Step(5);
+    EXPECT_EQ(block->State(), BlockState::Movable);
+}
+
+TEST_F(FieldStand, TheRunningStateIsTheIdleOneUntilAFieldPlaysAndAgainWhenItStops) {
+    FieldState own;
+    own.m_Adapter = 3;
+    FieldState::Play(own);
+    EXPECT_EQ(&MoveBlock::Shared(), &own);
+    MoveBlock* block = TrayBlock();
+    EXPECT_FLOAT_EQ(block->Root()->LocalScale().x, 3 * block->m_DrawerScale) << "a block takes the playing field's scale";
+    own.Moving = block;
+    own.NewGame();
+    EXPECT_FALSE(own.Moving) << "a new game starts with nothing dragged";
+    FieldState::Release(own);
+    EXPECT_NE(&MoveBlock::Shared(), &own);
 }
 
 }  // namespace

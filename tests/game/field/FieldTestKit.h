@@ -59,7 +59,7 @@ protected:
         Facade::ResetForTests();
         RegisterPlatformComponents();
         RegisterGameComponents();
-        MoveBlock::ResetShared();
+        FieldState::Idle();
         scene = &harness.GetScene();
         PhysicsWorld::Of(*scene);
         AddSolidGround(*scene);
@@ -70,10 +70,10 @@ protected:
             slot->SetPosition({-3.0f + 3.0f * static_cast<float>(i), -3, 0});
             slots.push_back(slot);
         }
-        MoveBlock::m_Pool = pool;
-        MoveBlock::m_Point0 = surface;
-        MoveBlock::Y = 0;
-        MoveBlock::m_Adapter = 1;
+        MoveBlock::Shared().m_Pool = pool;
+        MoveBlock::Shared().m_Point0 = surface;
+        MoveBlock::Shared().Y = 0;
+        MoveBlock::Shared().m_Adapter = 1;
         for (const std::string& name : Names())
             Singleton<Facade>::Current().RegisterListener(name, Recorder());
     }
@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         for (const std::string& name : Names())
             Singleton<Facade>::Current().RemoveListener(name, Recorder());
-        MoveBlock::ResetShared();
+        FieldState::Idle();
     }
 
     static std::vector<std::string> Names() {

@@ -72,12 +72,12 @@ TEST_F(LevelSupply, IsOverOnlyWhenNothingIsLeftAnywhere) {
     supply->SetLevel(level, {}, "tower");
     EXPECT_FALSE(supply->Over());
     MoveBlock* last = BlockIn(0);
-    MoveBlock::Moving = last;
+    MoveBlock::Shared().Moving = last;
     last->Root()->SetPosition({0, 3, 0});
     last->SetState(BlockState::Operation);
     last->SetState(BlockState::Drop);
     EXPECT_FALSE(supply->Over()) << "the last block is still being dragged";
-    MoveBlock::Moving.Reset();
+    MoveBlock::Shared().Moving.Reset();
     EXPECT_TRUE(supply->Over());
 }
 
