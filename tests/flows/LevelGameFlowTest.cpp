@@ -15,11 +15,14 @@
 #include "core/hub/Global.h"
 #include "data/ConfigManager.h"
 #include "flows/FlowSupport.h"
+#include "core/hub/Facade.h"
+#include "core/hub/Singleton.h"
 #include "game/autoplay/BuildPlan.h"
 #include "game/autoplay/LevelBuilder.h"
 #include "game/blocks/BlockMove.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/LevelPortraitController.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/OverParameters.h"
 #include "harness/GameHarness.h"
 #include "platform/render/Camera.h"
@@ -29,6 +32,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "screens/UILevelResult.h"
 #include "share/CaptureScreen.h"
 
 namespace qv::test {
@@ -198,7 +202,14 @@ TEST_P(EveryLevel, BuiltThroughTheTouchPathItCountsDownAndIsJudgedThreeStarsWith
     EXPECT_EQ(run.result->id, GetParam());
     ASSERT_TRUE(run.result->sprite) << "the record holds the picture of the tower";
     EXPECT_GT(run.result->sprite->Rect().height, 10);
-    EXPECT_EQ(ConfigManager::Current().GetClassT<OverParameters>(GameField::OverParameters), run.result);
+    // The result screen shows that record, and the building's three stars are kept.
+    auto* screen = dynamic_cast<UILevelResult*>(play.game->Panel("UIPortraitResult"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parameters, run.result);
+    EXPECT_TRUE(play.game->Showing("UIPortraitResult"));
+    const auto stars = Singleton<Facade>::Current().GetManager<LevelManager>()->GetStarInfo(GetParam());
+    ASSERT_TRUE(stars);
+    EXPECT_EQ(stars->star, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::ValuesIn(LevelIds()),
@@ -325,7 +336,7 @@ TEST(LevelGameFlow, RunningOutOfBlocksBelowTheTargetFailsAtOnceButNotWhileTheLas
     EXPECT_LT(play.TimeOf(Global::Open_UIPanel, "UIPortraitResult") - landed, 4.0);
 
     EXPECT_FALSE(play.Heard(GameField::CoundDown_Start));
-    const auto result = ConfigManager::Current().GetClassT<OverParameters>(GameField::OverParameters);
+    const auto result = play.Field()->LastResult();
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->success);
     EXPECT_EQ(result->star, 0);
@@ -341,6 +352,9 @@ TEST(LevelGameFlow, ThePictureOfTheTowerShowsWhatTheFieldShows) {
     ASSERT_TRUE(f.StepUntil([&] { return builder->Done(); }, 60 * 120));
     const auto& result = builder->Runs()[0].result;
     ASSERT_TRUE(result && result->sprite);
+    // The result popup covers the field: close it to compare the picture with the field itself.
+    Singleton<Facade>::Current().SendMessage(Global::Colse_UIPanel, std::string("UIPortraitResult"));
+    f.StepFrames(1);
     std::shared_ptr<Texture> screen;
     ASSERT_TRUE(ScreenCapture::CaptureRectAtEndOfFrame({0, 0, Camera::Main()->PixelWidth(), Camera::Main()->PixelHeight()},
                                                       [&](std::shared_ptr<Texture> t) { screen = std::move(t); }));
@@ -362,10 +376,6 @@ TEST(LevelGameFlow, ThePictureOfTheTowerShowsWhatTheFieldShows) {
         alike += d < 40 ? 1 : 0;
     }
     ASSERT_GT(blocks, 0);
-    if (getenv("QV_KEEP_PICTURE")) {
-        picture.GetTexture()->SavePNG("/tmp/fld/picture.png");
-        screen->SavePNG("/tmp/fld/screen.png");
-    }
     EXPECT_EQ(alike, blocks) << "blocks whose centre looks the same in the picture and on the screen";
     // And the sky above the tower top is not in the picture: it is as tall as the tower.
     EXPECT_LT(picture.Rect().height, static_cast<float>(screen->Height()) * 0.6f);

@@ -85,7 +85,8 @@ void LevelBuilder::Heard(IMessage& message) {
         m_current->countdown = true;
     } else if (const auto* panel = message.BodyAs<PanelMsg>(); panel && panel->Asset == "UIPortraitResult") {
         m_current->resultOpened = true;
-        m_current->result = ConfigManager::Current().GetClassT<OverParameters>(GameField::OverParameters);
+        // The result screen has already swapped the cache entry for a share record.
+        if (const LevelPortraitController* field = Field()) m_current->result = field->LastResult();
     }
 }
 

@@ -24,6 +24,7 @@ class Area;
 class Camera;
 class SkeletonGraphic;
 class Sprite;
+struct OverParameters;
 
 class LevelPortraitController : public MiniGameController {
 public:
@@ -75,6 +76,9 @@ public:
 
     /// The level's package has been applied (or found missing) for this game.
     bool LevelLoaded() const { return m_loaded; }
+    /// The result this field judged last (the result screen replaces the cache entry by a share
+    /// record as it opens, so this is where the judged record stays readable).
+    const std::shared_ptr<OverParameters>& LastResult() const { return m_lastResult; }
 
 private:
     void LoadLevel();
@@ -103,6 +107,7 @@ private:
     /// Reports needed before the height counts (see ReportsToTrust).
     int m_reportsNeeded = 1;
     RoutineHandle m_blinking;
+    std::shared_ptr<OverParameters> m_lastResult;
     Color m_heightColor{1, 1, 1, 1};
     bool m_heightColorKnown = false;
 };

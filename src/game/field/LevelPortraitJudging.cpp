@@ -83,6 +83,7 @@ void LevelPortraitController::Publish(bool success, int stars, float coverage) {
     const std::string id = parameters ? parameters->id : std::string("build");
     const int index = parameters ? parameters->index : 0;
     auto result = std::make_shared<OverParameters>(id, index, success, stars, GetCapture(), Height, PoolCount(), coverage);
+    m_lastResult = result;
     ConfigManager::Current().Set(GameField::OverParameters, result);
     APP().SendMessage(Global::Open_UIPanel, PanelMsg("UIPortraitResult", "UILevelResult", ResourcePath::Default));
 }
