@@ -41,6 +41,10 @@ struct LaunchOptions {
     /// --quit-when-active NAME: quit at the end of the first frame in which a node named NAME
     /// is active in the scene (scripted runs and the start-up benchmark).
     std::optional<std::string> quitWhenActive;
+    /// --rank-url URL: the ranking server ("" answers the ranking in-process); see README.
+    std::optional<std::string> rankUrl;
+    /// --ip-echo URLS: the public-address echo services, comma-separated, tried in order.
+    std::optional<std::string> ipEchoUrls;
 
     /// The frame the run stops at: --frames, else for headless runs kDefaultQuitWhenActiveFrames
     /// with --quit-when-active and kDefaultHeadlessFrames without; windowed runs have none.
