@@ -51,7 +51,7 @@ bool RankHttpServer::AllowPost(const std::string& address) {
 void RankHttpServer::Routes() {
     httplib::Server& s = *m_Server;
     s.set_payload_max_length(m_Options.bodyLimit);
-    s.set_keep_alive_max_count(100);
+    s.set_keep_alive_max_count(static_cast<size_t>(std::max(1, m_Options.keepAliveRequests)));
     s.set_read_timeout(5, 0);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.has_header("Content-Length") &&

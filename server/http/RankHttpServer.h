@@ -27,6 +27,9 @@ struct ServerOptions {
     std::size_t bodyLimit = 4096;
     /// Posts per address per minute.
     int postsPerMinute = 60;
+    /// Requests one connection may carry (1: close after each answer, so Stop() never waits on
+    /// an idle client).
+    int keepAliveRequests = 100;
 };
 
 class RankHttpServer {
