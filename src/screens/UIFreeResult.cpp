@@ -91,15 +91,16 @@ void UIFreeResult::OnDisable() {
     m_PostWhenFound = false;
 }
 
+void UIFreeResult::OnDestroy() { *m_Self = nullptr; }
+
 void UIFreeResult::StartLookup() {
     const std::vector<std::string> services = RankingSettings::Current().ipEchoUrls;
     if (services.empty()) return;  // ranking on this device: no public address to find
     m_LookingUp = true;
-    Ref<UIFreeResult> self(this);
-    Loom::RunAsync([self, services] {
+    Loom::RunAsync([self = m_Self, services] {
         std::string found = PublicIp::Find(services);
         Loom::QueueOnMainThread([self, found] {
-            UIFreeResult* panel = self.Get();
+            UIFreeResult* panel = *self;
             if (!panel) return;
             panel->m_LookingUp = false;
             if (panel->IpMy.empty()) panel->IpMy = found;
@@ -140,9 +141,8 @@ void UIFreeResult::SendPost() {
     const SendData data = BuildSendData(result, IpMy, CurrentPlayer(kScreen).userID);
     m_Posting = true;
     const unsigned generation = m_Generation;
-    Ref<UIFreeResult> self(this);
-    RankingClient::Submit(RankingSettings::Current(), data.ToForm(), [self, result, generation](const RankOutcome& outcome) {
-        if (UIFreeResult* panel = self.Get()) panel->OnReply(outcome, result, generation);
+    RankingClient::Submit(RankingSettings::Current(), data.ToForm(), [self = m_Self, result, generation](const RankOutcome& outcome) {
+        if (UIFreeResult* panel = *self) panel->OnReply(outcome, result, generation);
         else if (outcome.ok) SaveLocalLeader(result);  // the panel went away: the result still counts
     });
 }

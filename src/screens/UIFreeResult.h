@@ -9,6 +9,7 @@
 // Home leaves the game for the home screen; again starts a new free game on the same field.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     /// Fills the notice part with `result` and shows it; `looking` shows the looking line.
     void ShowOwnResult(const LeaderParameters& result, bool looking = false);
@@ -90,6 +92,9 @@ private:
 
     /// The result of this showing, read once at enabling.
     LeaderParameters m_Result;
+    /// This panel while it lives, for answers from other threads: they hold only this pointer
+    /// (safe to copy anywhere) and read it on the main thread, where it is cleared at destroying.
+    std::shared_ptr<UIFreeResult*> m_Self = std::make_shared<UIFreeResult*>(this);
     bool m_LookingUp = false;
     bool m_PostWhenFound = false;
     bool m_Posting = false;

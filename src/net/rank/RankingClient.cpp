@@ -23,8 +23,9 @@ struct LocalRanking {
 };
 
 LocalRanking& Local() {
-    static LocalRanking local;
-    return local;
+    // Never destroyed: a background answer may still run while the process exits.
+    static LocalRanking* local = new LocalRanking;
+    return *local;
 }
 
 RankOutcome AnswerInProcess(const std::filesystem::path& file, const FormFields& form) {

@@ -150,9 +150,12 @@ private:
             if (it == m_Active.end()) continue;
             long status = 0;
             curl_easy_getinfo(it->second.easy, CURLINFO_RESPONSE_CODE, &status);
+            const CURLcode result = message->data.result;
+            Release(it->second);  // `message` belongs to the handle: read everything before this
+            std::string error = ErrorOf(result, it->second.errorText);
             Transfer transfer = std::move(it->second);
             m_Active.erase(it);
-            Complete(transfer, status, ErrorOf(message->data.result, transfer.errorText));
+            Complete(transfer, status, std::move(error));
         }
     }
 
@@ -164,20 +167,26 @@ private:
                 ++it;
                 continue;
             }
+            Release(it->second);
             Transfer transfer = std::move(it->second);
             it = m_Active.erase(it);
             Complete(transfer, 0, "Request aborted");
         }
     }
 
-    void Complete(Transfer& transfer, long status, std::string error) {
-        if (transfer.easy) {
-            curl_multi_remove_handle(m_Multi, transfer.easy);
-            curl_easy_cleanup(transfer.easy);
-            transfer.easy = nullptr;
-        }
+    // Hands the easy handle back to curl while its transfer (and so its error buffer, which curl
+    // may still write while closing) is alive.
+    void Release(Transfer& transfer) {
+        if (!transfer.easy) return;
+        curl_multi_remove_handle(m_Multi, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
         curl_slist_free_all(transfer.headers);
         transfer.headers = nullptr;
+    }
+
+    void Complete(Transfer& transfer, long status, std::string error) {
+        Release(transfer);
         transfer.request->Finish(status, std::move(error));
         if (transfer.done) transfer.done(transfer.request);
         std::lock_guard lock(m_Mutex);
