@@ -16,6 +16,15 @@ public:
             sqlite3_close(m_Db);
             throw std::runtime_error("RankStore: cannot open " + file + ": " + reason);
         }
+        try {
+            Setup();
+        } catch (...) {
+            sqlite3_close(m_Db);  // a throwing constructor runs no destructor
+            throw;
+        }
+    }
+
+    void Setup() {
         sqlite3_busy_timeout(m_Db, 5000);
         // WAL with NORMAL syncing: a committed result survives the process being killed.
         Exec("PRAGMA journal_mode=WAL");

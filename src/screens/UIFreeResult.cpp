@@ -178,7 +178,8 @@ void UIFreeResult::SaveLocalLeader(const LeaderParameters& result) {
 std::string UIFreeResult::OwnName() const {
     const auto& user = ConfigManager::Current().userData;
     if (user && !user->username.empty()) return user->username;
-    return MaskedAddress(IpMy);
+    if (!IpMy.empty()) return MaskedAddress(IpMy);
+    return LocalizationManager::Current().Get("ranking_me");  // rather than a bare "***"
 }
 
 void UIFreeResult::ShowOwnResult(const LeaderParameters& result, bool looking) {

@@ -88,7 +88,10 @@ private:
     void SendPost();
     void OnReply(const RankOutcome& outcome, const LeaderParameters& result, unsigned generation);
     static void SaveLocalLeader(const LeaderParameters& result);
+    /// The player's name: the profile's, else the masked address, else "Me".
     std::string OwnName() const;
+    /// An entry's display name; the player's own entries without an address read OwnName().
+    std::string NameOf(const SendData& entry, const std::string& ownUserID) const;
 
     /// The result of this showing, read once at enabling.
     LeaderParameters m_Result;

@@ -7,6 +7,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/CurrentPlayer.h"
 #include "screens/FigureText.h"
 #include "screens/PopIn.h"
 #include "screens/UIFreeResult.h"
@@ -32,6 +33,12 @@ double HeightOf(const std::string& text) {
 
 }  // namespace
 
+std::string UIFreeResult::NameOf(const SendData& entry, const std::string& ownUserID) const {
+    const bool noAddress = entry.ip.empty();
+    if (noAddress && !ownUserID.empty() && entry.userID == ownUserID) return OwnName();
+    return entry.userNickname;
+}
+
 void UIFreeResult::LoadPhB(const LeaderParameters& result) {
     Time::SetTimeScale(1);
     if (ts_part) ts_part->SetActive(false);
@@ -46,11 +53,12 @@ void UIFreeResult::LoadPhB(const LeaderParameters& result) {
         Log::Warning("UIFreeResult.LoadPhB: the reply holds no own entry; showing the game's own figures");
         own = BuildSendData(result, IpMy, "");
         own.buildHeight = GeneralNumber(result.high);
-        own.userNickname = MaskedAddress(IpMy);
+        own.userNickname = OwnName();
     }
+    const std::string ownUserID = CurrentPlayer("UIFreeResult").userID;
     SetText(phb_height, own.buildHeight + "m");
     SetText(me.id, own.idPaim);
-    SetText(me.name, own.userNickname);
+    SetText(me.name, NameOf(own, ownUserID));
     SetText(me.time, own.userGameTime + "s");
     SetText(me.height, own.buildHeight + "m");
     if (UiImage* icon = me.gender.Get()) icon->SetSprite(GenderIcon(own.userSex));
@@ -64,7 +72,7 @@ void UIFreeResult::LoadPhB(const LeaderParameters& result) {
         if (Node* highlight = row.highlight.Get()) highlight->SetActive(mine);
         SetText(row.time, entry.userGameTime + "s");
         SetText(row.height, entry.buildHeight + "m");
-        SetText(row.name, entry.userNickname);
+        SetText(row.name, NameOf(entry, ownUserID));
         if (UiImage* icon = row.gender.Get()) icon->SetSprite(GenderIcon(entry.userSex));
     }
     if (UiImage* image = title.Get()) image->SetSprite(LocalizationManager::Current().Language() + "_leader");

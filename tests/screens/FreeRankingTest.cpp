@@ -136,7 +136,7 @@ TEST_F(FreeRankingTest, AStoppedServerShowsTheNoticeAndTheResultGoesWithTheNextO
     EXPECT_FALSE(Shown("phb_part"));
     EXPECT_FALSE(Shown("ts_part/Status"));
     EXPECT_EQ(TextAt("ts_part/Me/height"), "7.25m");
-    EXPECT_EQ(TextAt("ts_part/Me/name"), "***");
+    EXPECT_EQ(TextAt("ts_part/Me/name"), "Me");  // no address was found: the player reads as "Me"
     EXPECT_EQ(logs.Count("connect server faild="), 1);
     EXPECT_EQ(RankingClient::Pending().size(), 1u);
     EXPECT_FALSE(ConfigManager::Current().gameData && !ConfigManager::Current().gameData->leader.empty());

@@ -38,7 +38,8 @@ RankOutcome AnswerInProcess(const std::filesystem::path& file, const FormFields&
             local.service = std::make_unique<rank::RankService>(rank::OpenSqliteStore(file.string()));
             local.file = file;
         }
-        const rank::Reply reply = local.service->SaveAndList(form, "127.0.0.1");
+        // On this device there is no caller address: entries without one read "***".
+        const rank::Reply reply = local.service->SaveAndList(form, "");
         if (reply.status != 200) return {false, reply.body, "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.body, false};
         return {true, reply.body, {}, false};
     } catch (const std::exception& e) {
