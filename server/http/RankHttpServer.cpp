@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "page/LeaderboardPage.h"
+
 namespace qv::rank {
 namespace {
 
@@ -83,6 +85,9 @@ void RankHttpServer::Routes() {
     s.Get("/service/getIpInfo2.php", [](const httplib::Request& req, httplib::Response& res) {
         const nlohmann::json info = {{"code", 0}, {"data", {{"ip", req.remote_addr}}}};
         res.set_content(info.dump(), "application/json; charset=utf-8");
+    });
+    s.Get("/leaderboard", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(LeaderboardPage(m_Service.Top(100)), "text/html; charset=utf-8");
     });
     s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
         const nlohmann::json health = {{"status", "ok"}, {"results", m_Service.Count()}};

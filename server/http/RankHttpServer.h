@@ -4,6 +4,7 @@
 //   GET  /                          the caller's address as plain text
 //   GET  /cityjson?ie=utf-8         the caller's address in a small script snippet
 //   GET  /service/getIpInfo2.php    the caller's address as JSON
+//   GET  /leaderboard               the best hundred, a page for parents
 //   GET  /health                    {"status":"ok","results":N}
 // Bodies over the limit are refused (413) and each address may post only so often (429); every
 // refusal is a JSON body, and the server keeps serving.

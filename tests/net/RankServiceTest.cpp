@@ -115,6 +115,11 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     EXPECT_EQ(limited, 429);
     EXPECT_EQ(json::parse(limitedBody)["error"], "Too Many Requests");
     EXPECT_EQ(json::parse(http::HttpClient::GetBlocking(base + "/health", 2000).body)["results"], 2);
+    const std::string page = http::HttpClient::GetBlocking(base + "/leaderboard", 2000).body;
+    EXPECT_NE(page.find("<h1>Top builders</h1>"), std::string::npos);
+    EXPECT_NE(page.find("127***1"), std::string::npos);
+    EXPECT_NE(page.find("2.50 m"), std::string::npos);
+    EXPECT_EQ(page.find("abc"), std::string::npos) << "identifiers are not shown";
     server.Stop();
     thread.join();
 }
