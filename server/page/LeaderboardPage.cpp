@@ -35,10 +35,10 @@ std::string LeaderboardPage(const std::vector<RankEntry>& top) {
     for (const RankEntry& e : top) {
         char height[32];
         std::snprintf(height, sizeof height, "%.2f", e.buildHeight);
-        rows += "<tr><td class=rank>" + std::to_string(++rank) + "</td><td class=who><span class=" +
-                (e.userSex == 0 ? "boy" : "girl") + " aria-label=\"" + (e.userSex == 0 ? "boy" : "girl") + "\">" +
-                (e.userSex == 0 ? "&#x1F466;" : "&#x1F467;") + "</span> " + Escape(Name(e)) + "</td><td class=num>" +
-                height + " m</td><td class=num>" + std::to_string(e.userGameTime) + " s</td></tr>\n";
+        const char* who = e.userSex == 0 ? "boy" : "girl";
+        rows += "<tr><td class=rank>" + std::to_string(++rank) + "</td><td><span class=\"g " + who + "\" title=" + who +
+                " role=img aria-label=" + who + "></span>" + Escape(Name(e)) + "</td><td class=num>" + height +
+                " m</td><td class=num>" + std::to_string(e.userGameTime) + " s</td></tr>\n";
     }
     if (rows.empty()) rows = "<tr><td colspan=4 class=empty>No towers yet. Be the first!</td></tr>\n";
     return R"(<!doctype html>
@@ -53,7 +53,9 @@ th,td{padding:10px 8px;border-bottom:1px solid #E1E8EE;font-size:1.05em}
 th{text-align:left;color:#5C6F82;font-weight:600}
 td.rank{width:2.5em;text-align:center;font-weight:700}
 td.num,th.num{text-align:right;white-space:nowrap}
-tr:nth-child(-n+4) td.rank{color:#E08A00}
+tbody tr:nth-child(-n+3) td.rank{color:#E08A00}
+.g{display:inline-block;width:.9em;height:.9em;border-radius:50%;margin-right:.5em;vertical-align:-.1em}
+.boy{background:#4A90E2}.girl{background:#F06292}
 td.empty{text-align:center;color:#5C6F82}
 </style></head><body>
 <h1>Top builders</h1>

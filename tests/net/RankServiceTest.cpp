@@ -1,6 +1,8 @@
 // The ranking service and quorvel-rank's HTTP routes, on a real SQLite file and on loopback.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <signal.h>
@@ -120,6 +122,20 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     EXPECT_NE(page.find("127***1"), std::string::npos);
     EXPECT_NE(page.find("2.50 m"), std::string::npos);
     EXPECT_EQ(page.find("abc"), std::string::npos) << "identifiers are not shown";
+    // What a parent sees, as a browser builds it (when headless Chromium is installed).
+    if (std::system("command -v chromium > /dev/null 2>&1") == 0) {
+        const std::string command = "timeout 60 chromium --headless --no-sandbox --disable-gpu --dump-dom " + base +
+                                    "/leaderboard 2>/dev/null";
+        std::string dom;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char chunk[4096];
+            while (const size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) dom.append(chunk, n);
+            ::pclose(pipe);
+        }
+        EXPECT_NE(dom.find("<h1>Top builders</h1>"), std::string::npos) << dom;
+        EXPECT_NE(dom.find("class=\"g girl\""), std::string::npos);
+        EXPECT_NE(dom.find("127***1"), std::string::npos);
+    }
     server.Stop();
     thread.join();
 }

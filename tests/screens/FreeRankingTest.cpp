@@ -200,6 +200,8 @@ TEST_F(FreeRankingTest, BrokenRepliesAndASlowServerKeepTheGameRunning) {
         ++frames;
         return !panel->IsPosting();
     }));
+    RecordProperty("slowest_frame_us", static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(slowest).count()));
+    RecordProperty("frames_while_waiting", frames);
     EXPECT_GT(frames, 20);  // the frames ran on while the server took its time
     EXPECT_LT(slowest, std::chrono::milliseconds(100));
     EXPECT_TRUE(Shown("ts_part"));  // "{}" holds no ranking
