@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
 #include "rank/RankService.h"
 
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(dataDir);
-        qv::rank::RankService service(qv::rank::OpenSqliteStore((dataDir / "ranking.sqlite").string()));
+        const qv::rank::GeoIpCountry countries;
+        if (!countries.Available()) std::cerr << "quorvel-rank: no GeoIP country database; countries stay empty\n";
+        qv::rank::RankService service(qv::rank::OpenSqliteStore((dataDir / "ranking.sqlite").string()),
+                                      [&countries](const std::string& address) { return countries.Of(address); });
         qv::rank::RankHttpServer server(service, options);
         const int bound = server.Bind(host, port);
         if (bound < 0) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "LoopbackServer.h"
+#include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
 #include "platform/net/HttpClient.h"
 #include "rank/RankService.h"
@@ -140,6 +141,16 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     thread.join();
 }
 
+TEST(GeoIpCountry, LocalAddressesHaveNoCountry) {
+    const GeoIpCountry countries;
+    if (!countries.Available()) GTEST_SKIP() << "no GeoIP country database";
+    EXPECT_EQ(countries.Of("127.0.0.1"), "");
+    EXPECT_EQ(countries.Of("10.1.2.3"), "");
+    EXPECT_EQ(countries.Of("192.168.0.7"), "");
+    EXPECT_EQ(countries.Of("not an address"), "");
+    EXPECT_NE(countries.Of("8.8.8.8"), "");
+}
+
 // quorvel-rank itself: --port and --data-dir, and an acknowledged result outlives a kill -9.
 TEST_F(RankServiceTest, TheServerProgramKeepsAcknowledgedResultsThroughAKill) {
     const fs::path dir = file.string() + ".d";
@@ -159,9 +170,12 @@ TEST_F(RankServiceTest, TheServerProgramKeepsAcknowledgedResultsThroughAKill) {
     };
     const pid_t first = start();
     auto request = http::HttpClient::PostForm(base + "/routineRank/saveAndList",
-                                              "ip=&userID=kept&buildCount=3&userGameTime=9&buildHeight=2.5&userSex=1");
+                                              "ip=8.8.8.8&userID=kept&buildCount=3&userGameTime=9&buildHeight=2.5&userSex=1");
     ASSERT_TRUE(test::WaitReal([&] { return request->IsDone(); }));
     EXPECT_EQ(request->Status(), 200);
+    if (GeoIpCountry().Available()) {  // the country comes from the address the game sent
+        EXPECT_NE(json::parse(request->Body())["obj"]["rotineRankList"][5]["country"], "");
+    }
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
     const pid_t second = start();
