@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build play test bench package clean
+.PHONY: all deps configure build play test bench package serve clean
 
 all: build
 
@@ -32,3 +32,7 @@ package: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The ranking server on its defaults: port 8083, results in ./quorvel-rank-data.
+serve: build
+	$(BUILD_DIR)/quorvel-rank --port $${PORT:-8083} --data-dir $${DATA_DIR:-quorvel-rank-data}

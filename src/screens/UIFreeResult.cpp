@@ -4,12 +4,19 @@
 
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
+#include "core/hub/Loom.h"
 #include "data/ConfigManager.h"
 #include "data/LocalizationManager.h"
+#include "data/SaveLoadManager.h"
+#include "net/rank/PublicIp.h"
+#include "net/rank/RankingClient.h"
+#include "net/rank/RankingSettings.h"
+#include "platform/app/DecimalSeparator.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/CurrentPlayer.h"
 #include "screens/FigureText.h"
 #include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
@@ -26,6 +33,18 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
+UIFreeResult::Row FindRow(Node* root, const std::string& path, const char* idChild) {
+    UIFreeResult::Row row;
+    row.node = FindScreenNode(root, kScreen, path);
+    row.name = FindScreenWidget<Text>(root, kScreen, path + "/name");
+    row.time = FindScreenWidget<Text>(root, kScreen, path + "/time");
+    row.height = FindScreenWidget<Text>(root, kScreen, path + "/height");
+    if (idChild) row.id = FindScreenWidget<Text>(root, kScreen, path + "/" + idChild);
+    row.gender = FindScreenWidget<UiImage>(root, kScreen, path + "/boyGril");
+    if (!idChild) row.highlight = FindScreenNode(root, kScreen, path + "/bg_select");
+    return row;
+}
+
 }  // namespace
 
 void UIFreeResult::Awake() {
@@ -35,6 +54,7 @@ void UIFreeResult::Awake() {
     phb_part = FindScreenNode(root, kScreen, "phb_part");
     ts_part = FindScreenNode(root, kScreen, "ts_part");
     title = FindScreenWidget<UiImage>(root, kScreen, "phb_part/Bg/Image/Image");
+    phb_height = FindScreenWidget<Text>(root, kScreen, "phb_part/Title/hight/Text");
     ts_height = FindScreenWidget<Text>(root, kScreen, "ts_part/Title/hight/Text");
     ts_id = FindScreenWidget<Text>(root, kScreen, "ts_part/Me/id");
     ts_name = FindScreenWidget<Text>(root, kScreen, "ts_part/Me/name");
@@ -42,6 +62,9 @@ void UIFreeResult::Awake() {
     ts_time = FindScreenWidget<Text>(root, kScreen, "ts_part/Me/time");
     ts_myHeight = FindScreenWidget<Text>(root, kScreen, "ts_part/Me/height");
     ts_gender = FindScreenWidget<UiImage>(root, kScreen, "ts_part/Me/boyGril");
+    ts_status = FindScreenNode(root, kScreen, "ts_part/Status");
+    for (int k = 0; k < 3; ++k) rows[k] = FindRow(root, "phb_part/Num" + std::to_string(k + 1), nullptr);
+    me = FindRow(root, "phb_part/Me", "id");
     for (const char* part : {"phb_part", "ts_part"}) {
         const std::string path(part);
         WireButton(root, kScreen, path + "/btn_home", [this] { OnHome(); });
@@ -49,12 +72,44 @@ void UIFreeResult::Awake() {
     }
     if (phb_part) phb_part->SetActive(false);
     if (ts_part) ts_part->SetActive(false);
+    StartLookup();
 }
 
 void UIFreeResult::OnEnable() {
+    ++m_Generation;
     // The result is shown at normal speed, whatever the field ran at.
     Time::SetTimeScale(1);
-    ShowOwnResult(StoredResult());
+    m_Result = StoredResult();
+    ShowOwnResult(m_Result, true);
+    if (IpMy.empty() && !m_LookingUp) StartLookup();
+    if (m_LookingUp) m_PostWhenFound = true;  // the post waits for the address
+    else SendPost();
+}
+
+void UIFreeResult::OnDisable() {
+    ++m_Generation;
+    m_PostWhenFound = false;
+}
+
+void UIFreeResult::OnDestroy() { *m_Self = nullptr; }
+
+void UIFreeResult::StartLookup() {
+    const std::vector<std::string> services = RankingSettings::Current().ipEchoUrls;
+    if (services.empty()) return;  // ranking on this device: no public address to find
+    m_LookingUp = true;
+    Loom::RunAsync([self = m_Self, services] {
+        std::string found = PublicIp::Find(services);
+        Loom::QueueOnMainThread([self, found] {
+            UIFreeResult* panel = *self;
+            if (!panel) return;
+            panel->m_LookingUp = false;
+            if (panel->IpMy.empty()) panel->IpMy = found;
+            if (panel->m_PostWhenFound) {
+                panel->m_PostWhenFound = false;
+                panel->SendPost();
+            }
+        });
+    });
 }
 
 LeaderParameters UIFreeResult::StoredResult() {
@@ -63,27 +118,84 @@ LeaderParameters UIFreeResult::StoredResult() {
     return {};
 }
 
-void UIFreeResult::ShowOwnResult(const LeaderParameters& result) {
+std::string UIFreeResult::HeightField(float high, char separator) {
+    std::string text = GeneralNumber(high);
+    for (char& c : text)
+        if (c == '.') c = separator;
+    return text;
+}
+
+SendData UIFreeResult::BuildSendData(const LeaderParameters& result, const std::string& ip, const std::string& userID) {
+    SendData data;
+    data.ip = ip;
+    data.userID = userID;
+    data.buildCount = std::to_string(result.num);
+    data.userGameTime = std::to_string(result.time);
+    data.buildHeight = HeightField(result.high, DeviceDecimalSeparator());
+    data.userSex = result.sex == "Boy" ? "0" : "1";
+    return data;
+}
+
+void UIFreeResult::SendPost() {
+    const LeaderParameters result = m_Result;
+    const SendData data = BuildSendData(result, IpMy, CurrentPlayer(kScreen).userID);
+    m_Posting = true;
+    const unsigned generation = m_Generation;
+    RankingClient::Submit(RankingSettings::Current(), data.ToForm(), [self = m_Self, result, generation](const RankOutcome& outcome) {
+        if (UIFreeResult* panel = *self) panel->OnReply(outcome, result, generation);
+        else if (outcome.ok) SaveLocalLeader(result);  // the panel went away: the result still counts
+    });
+}
+
+void UIFreeResult::OnReply(const RankOutcome& outcome, const LeaderParameters& result, unsigned generation) {
+    m_Posting = false;
+    std::string error = outcome.error;
+    std::optional<std::vector<SendData>> entries;
+    if (outcome.ok) entries = ReadRankReply(outcome.body, error);
+    if (entries) SaveLocalLeader(result);
+    if (generation != m_Generation) return;  // shown again or closed meanwhile
+    SendDataPhList.clear();
+    if (!entries) {
+        Log::Error("connect server faild=" + error);
+        ShowOwnResult(result);
+        return;
+    }
+    SendDataPhList = std::move(*entries);
+    LoadPhB(result);
+}
+
+void UIFreeResult::SaveLocalLeader(const LeaderParameters& result) {
+    int order = 0;
+    ConfigManager& config = ConfigManager::Current();
+    config.AddLeaderParameter(result, order);
+    try {
+        SaveLoadManager::Save(*config.gameData, GameData::File, SaveLoadManager::kFolder);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("UIFreeResult.LoadPhB: the local ranking could not be saved: ") + e.what());
+    }
+}
+
+std::string UIFreeResult::OwnName() const {
+    const auto& user = ConfigManager::Current().userData;
+    if (user && !user->username.empty()) return user->username;
+    if (!IpMy.empty()) return MaskedAddress(IpMy);
+    return LocalizationManager::Current().Get("ranking_me");  // rather than a bare "***"
+}
+
+void UIFreeResult::ShowOwnResult(const LeaderParameters& result, bool looking) {
     if (phb_part) phb_part->SetActive(false);
     if (ts_part) ts_part->SetActive(true);
+    if (ts_status) ts_status->SetActive(looking);
     PopIn(ts_part.Get());
     const std::string height = MetresText(result.high);
     SetText(ts_height.Get(), height);
     SetText(ts_id.Get(), "");
-    SetText(ts_name.Get(), MaskedAddress(IpMy));
+    SetText(ts_name.Get(), OwnName());
     SetText(ts_blocks.Get(), std::to_string(result.num));
     SetText(ts_time.Get(), SecondsText(result.time));
     SetText(ts_myHeight.Get(), height);
     if (ts_gender) ts_gender->SetSprite(result.sex == "Boy" ? "icon_Boy" : "icon_Girl");
     if (title) title->SetSprite(LocalizationManager::Current().Language() + "_leader");
-}
-
-std::string UIFreeResult::MaskedAddress(const std::string& address) {
-    const auto first = address.find('.');
-    const auto last = address.rfind('.');
-    const std::string head = address.substr(0, first);
-    const std::string tail = last == std::string::npos ? address : address.substr(last + 1);
-    return head + "***" + tail;
 }
 
 void UIFreeResult::OnHome() {

@@ -15,7 +15,14 @@
 #include "harness/LogCapture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
+#include "net/LoopbackServer.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Texture.h"
 #include "ui/PanelMsg.h"
+#include "ui/UIPanel.h"
+
+#include <cstdlib>
+#include <fstream>
 
 namespace qv::test {
 namespace {
@@ -29,6 +36,8 @@ constexpr const char* kResult = "UIFreeResult";
 class FreeGameScreens : public ::testing::Test {
 protected:
     void SetUp() override {
+        // These screens are about the notice part: the ranking is made unreachable.
+        setenv("QUORVEL_RANK_URL", ("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1);
         GameBootOptions options;
         options.beforeBoot = [this](const fs::path&) {
             SaveReturningPlayer(Gender::Boy);
@@ -52,6 +61,7 @@ protected:
         ASSERT_TRUE(game->StepUntilShowing(kResult));
         game->Frames().StepFrames(2);
     }
+    void TearDown() override { unsetenv("QUORVEL_RANK_URL"); }
     int Count(const std::string& name) const {
         int count = 0;
         for (const auto& entry : log->Entries()) count += entry.name == name;
@@ -131,6 +141,39 @@ TEST_F(FreeGameScreens, FromTheResultHomeEndsTheGame) {
     PlayFree();
     EXPECT_TRUE(game->Find(kHud, "btn_back")->ActiveInHierarchy());
     EXPECT_EQ(logs.Count("---Execute---="), 0);
+}
+
+TEST_F(FreeGameScreens, OnThisDeviceTheRankingShowsTheGame) {
+    unsetenv("QUORVEL_RANK_URL");  // no ranking address: ranked in-process
+    PlayFree();
+    LeaderParameters result;
+    result.num = 12;
+    result.time = 83;
+    result.high = 3.47f;
+    result.sex = "Boy";
+    EndGameWith(result);
+    ASSERT_TRUE(WaitReal([&] {
+        game->Frames().StepFrames(1);
+        return game->Showing(kResult) && game->Panel(kResult)->GetNode()->Find("phb_part")->ActiveSelf();
+    }));
+    EXPECT_EQ(game->TextOf(kResult, "phb_part/Title/hight/Text"), "3.47m");
+    EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/id"), "1");
+    EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/time"), "83s");
+    EXPECT_EQ(game->TextOf(kResult, "phb_part/Num1/height"), "3.47m");
+    // QUORVEL_SHOT=FILE writes what the player sees, to look at by eye.
+    if (const char* shot = std::getenv("QUORVEL_SHOT")) {
+        RenderService* render = game->Frames().EnableRendering();
+        ASSERT_TRUE(render);
+        game->Frames().StepFrames(30);
+        std::shared_ptr<Texture> picture;
+        render->CaptureAtEndOfFrame({0, 0, 540, 960}, [&](std::shared_ptr<Texture> t) { picture = std::move(t); });
+        game->Frames().StepFrames(1);
+        ASSERT_TRUE(picture);
+        std::ofstream(shot, std::ios::binary) << picture->EncodeToPNG();
+    }
+    ASSERT_TRUE(game->TapWidget(kResult, "phb_part/btn_home"));
+    game->Frames().StepFrames(2);
+    EXPECT_TRUE(game->Showing("UIHome"));
 }
 
 }  // namespace

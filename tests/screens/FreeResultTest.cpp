@@ -74,7 +74,8 @@ TEST_F(FreeResultTest, ItShowsThePlayersOwnFiguresAtNormalSpeed) {
         EXPECT_EQ(TextAt("ts_part/Me/blocks"), c.blocks);
         EXPECT_EQ(TextAt("ts_part/Me/time"), c.time);
         EXPECT_EQ(TextAt("ts_part/Me/id"), "");
-        EXPECT_EQ(TextAt("ts_part/Me/name"), "***") << "no public address is known";
+        // Without a public address the player reads as "Me" rather than a bare "***".
+        EXPECT_EQ(TextAt("ts_part/Me/name"), "Me") << "no public address is known";
         EXPECT_EQ(SpriteAt("ts_part/Me/boyGril"), c.icon);
         EXPECT_EQ(SpriteAt("phb_part/Bg/Image/Image"), "English_leader");
         Send(Global::Colse_UIPanel, std::string(kResult));

@@ -32,8 +32,9 @@ struct Queues {
 };
 
 Queues& Shared() {
-    static Queues queues;
-    return queues;
+    // Never destroyed: a background action may still queue its answer while the process exits.
+    static Queues* queues = new Queues;
+    return *queues;
 }
 
 WorkerPool& Workers() {

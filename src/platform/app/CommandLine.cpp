@@ -91,6 +91,10 @@ const std::vector<FlagSpec>& Flags() {
              o.script = std::filesystem::path(v[0]);
              return std::string();
          }},
+        {"--rank-url", {"URL"}, "post free-game results to the ranking server at URL (empty: rank on this device)",
+         [](LaunchOptions& o, auto v) { o.rankUrl = std::string(v[0]); return std::string(); }},
+        {"--ip-echo", {"URLS"}, "look the public address up at these comma-separated echo services",
+         [](LaunchOptions& o, auto v) { o.ipEchoUrls = std::string(v[0]); return std::string(); }},
         {"--demo-ui", {}, "show the demo scene of sprites and every interface widget",
          [](LaunchOptions& o, auto) { o.demoUi = true; return std::string(); }},
         {"--window", {"WxH"}, "window size in pixels (default 540x960)",

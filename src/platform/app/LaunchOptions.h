@@ -47,6 +47,10 @@ struct LaunchOptions {
     /// --autoplay ID|all: the automatic builder rebuilds that level (or every level, one after
     /// another); headless, the run quits when the last level is judged.
     std::optional<std::string> autoplay;
+    /// --rank-url URL: the ranking server ("" answers the ranking in-process); see README.
+    std::optional<std::string> rankUrl;
+    /// --ip-echo URLS: the public-address echo services, comma-separated, tried in order.
+    std::optional<std::string> ipEchoUrls;
 
     /// The frame the run stops at: --frames, else for headless runs kDefaultQuitWhenActiveFrames
     /// with --quit-when-active and kDefaultHeadlessFrames without; windowed runs have none.

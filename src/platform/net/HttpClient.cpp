@@ -1,0 +1,248 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace qv::http {
+namespace {
+
+struct Transfer {
+    RequestPtr request;
+    Completion done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpRequest*>(user)->AppendBody(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpRequest*>(user)->AddHeaderLine(std::string(data, size * count));
+    return size * count;
+}
+
+int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    auto* request = static_cast<HttpRequest*>(user);
+    if (dlTotal > 0) request->SetProgress(static_cast<float>(dlNow) / static_cast<float>(dlTotal) * 0.999f);
+    return request->AbortRequested() ? 1 : 0;  // non-zero makes curl stop the transfer
+}
+
+void Configure(CURL* easy, const RequestSpec& spec, char* errorText) {
+    curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // Only web and local-file addresses; a redirect may not switch to a local file.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+    if (spec.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, spec.timeoutMs);
+    if (spec.post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.c_str());
+    }
+}
+
+std::string ErrorOf(CURLcode code, const char* errorText) {
+    if (code == CURLE_OK) return {};
+    if (code == CURLE_ABORTED_BY_CALLBACK) return "Request aborted";
+    return errorText[0] ? errorText : curl_easy_strerror(code);
+}
+
+class Worker {
+public:
+    static Worker& Get() {
+        static Worker worker;
+        return worker;
+    }
+
+    RequestPtr Start(RequestSpec spec, Completion done) {
+        auto request = std::make_shared<HttpRequest>(std::move(spec));
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Queued.push_back({request, std::move(done)});
+            ++m_InFlight;
+        }
+        curl_multi_wakeup(m_Multi);
+        return request;
+    }
+
+    int InFlight() {
+        std::lock_guard lock(m_Mutex);
+        return m_InFlight;
+    }
+
+private:
+    Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_Multi = curl_multi_init();
+        m_Thread = std::thread([this] { Run(); });
+    }
+
+    ~Worker() {
+        m_Stop.store(true);
+        curl_multi_wakeup(m_Multi);
+        if (m_Thread.joinable()) m_Thread.join();
+        curl_multi_cleanup(m_Multi);
+    }
+
+    void Run() {
+        while (!m_Stop.load()) {
+            AddQueued();
+            int running = 0;
+            curl_multi_perform(m_Multi, &running);
+            CollectFinished();
+            AbortRequested();
+            curl_multi_poll(m_Multi, nullptr, 0, 100, nullptr);
+        }
+        // Quitting: the rest is dropped without completions (their receivers are going away).
+        for (auto& [easy, transfer] : m_Active) {
+            transfer.done = nullptr;
+            Complete(transfer, 0, "Request aborted");
+        }
+    }
+
+    void AddQueued() {
+        std::deque<std::pair<RequestPtr, Completion>> queued;
+        {
+            std::lock_guard lock(m_Mutex);
+            queued.swap(m_Queued);
+        }
+        for (auto& [request, done] : queued) {
+            Transfer transfer{request, std::move(done)};
+            transfer.easy = curl_easy_init();
+            HttpRequest* raw = request.get();
+            Configure(transfer.easy, request->Spec(), nullptr);
+            if (request->Spec().post) {
+                const std::string type = "Content-Type: " + request->Spec().contentType;
+                transfer.headers = curl_slist_append(nullptr, type.c_str());
+                curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
+            }
+            curl_easy_setopt(transfer.easy, CURLOPT_WRITEFUNCTION, OnBody);
+            curl_easy_setopt(transfer.easy, CURLOPT_WRITEDATA, raw);
+            curl_easy_setopt(transfer.easy, CURLOPT_HEADERFUNCTION, OnHeader);
+            curl_easy_setopt(transfer.easy, CURLOPT_HEADERDATA, raw);
+            curl_easy_setopt(transfer.easy, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFODATA, raw);
+            CURL* easy = transfer.easy;
+            auto [it, added] = m_Active.emplace(easy, std::move(transfer));
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, it->second.errorText);
+            curl_multi_add_handle(m_Multi, easy);
+        }
+    }
+
+    void CollectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto it = m_Active.find(message->easy_handle);
+            if (it == m_Active.end()) continue;
+            long status = 0;
+            curl_easy_getinfo(it->second.easy, CURLINFO_RESPONSE_CODE, &status);
+            const CURLcode result = message->data.result;
+            Release(it->second);  // `message` belongs to the handle: read everything before this
+            std::string error = ErrorOf(result, it->second.errorText);
+            Transfer transfer = std::move(it->second);
+            m_Active.erase(it);
+            Complete(transfer, status, std::move(error));
+        }
+    }
+
+    // A transfer that is waiting on a silent server never reaches the progress callback's abort
+    // quickly enough, so aborted requests are removed here as well.
+    void AbortRequested() {
+        for (auto it = m_Active.begin(); it != m_Active.end();) {
+            if (!it->second.request->AbortRequested()) {
+                ++it;
+                continue;
+            }
+            Release(it->second);
+            Transfer transfer = std::move(it->second);
+            it = m_Active.erase(it);
+            Complete(transfer, 0, "Request aborted");
+        }
+    }
+
+    // Hands the easy handle back to curl while its transfer (and so its error buffer, which curl
+    // may still write while closing) is alive.
+    void Release(Transfer& transfer) {
+        if (!transfer.easy) return;
+        curl_multi_remove_handle(m_Multi, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+        curl_slist_free_all(transfer.headers);
+        transfer.headers = nullptr;
+    }
+
+    void Complete(Transfer& transfer, long status, std::string error) {
+        Release(transfer);
+        transfer.request->Finish(status, std::move(error));
+        if (transfer.done) transfer.done(transfer.request);
+        std::lock_guard lock(m_Mutex);
+        --m_InFlight;
+    }
+
+    CURLM* m_Multi = nullptr;
+    std::thread m_Thread;
+    std::atomic<bool> m_Stop{false};
+    std::mutex m_Mutex;
+    std::deque<std::pair<RequestPtr, Completion>> m_Queued;
+    int m_InFlight = 0;
+    std::map<CURL*, Transfer> m_Active;
+};
+
+}  // namespace
+
+RequestPtr HttpClient::Start(RequestSpec spec, Completion done) { return Worker::Get().Start(std::move(spec), std::move(done)); }
+
+RequestPtr HttpClient::Get(std::string url, Completion done) {
+    RequestSpec spec;
+    spec.url = std::move(url);
+    return Start(std::move(spec), std::move(done));
+}
+
+RequestPtr HttpClient::PostForm(std::string url, std::string formBody, Completion done) {
+    RequestSpec spec;
+    spec.url = std::move(url);
+    spec.post = true;
+    spec.body = std::move(formBody);
+    return Start(std::move(spec), std::move(done));
+}
+
+HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long timeoutMs) {
+    Worker::Get();  // curl_global_init happens once, there
+    BlockingResult result;
+    CURL* easy = curl_easy_init();
+    char errorText[CURL_ERROR_SIZE] = {};
+    RequestSpec spec;
+    spec.url = url;
+    spec.timeoutMs = timeoutMs;
+    Configure(easy, spec, errorText);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
+        static_cast<std::string*>(user)->append(data, size * count);
+        return size * count;
+    });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+    const CURLcode code = curl_easy_perform(easy);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_easy_cleanup(easy);
+    result.ok = code == CURLE_OK;
+    result.error = ErrorOf(code, errorText);
+    return result;
+}
+
+int HttpClient::InFlight() { return Worker::Get().InFlight(); }
+
+}  // namespace qv::http
