@@ -8,6 +8,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/app/PrefsSaver.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/TemplateJson.h"
 #include "screens/ScreenComponents.h"
@@ -28,11 +29,12 @@ void RegisterAllComponents() {
 }
 
 bool LoadFirstScene(Scene& scene) {
-    const Application* app = Application::Current();
+    Application* app = Application::Current();
     if (!app) {
         Log::Error("GameBoot.LoadFirstScene: no application is running");
         return false;
     }
+    PrefsSaver::Ensure(scene, app->GetPrefs());  // a changed preference is on disk by the frame's end
     const std::string file = (app->ResourcesPath() / kFirstScene).string();
     if (LoadSceneFile(scene, file) > 0) return true;
     Log::Error("GameBoot.LoadFirstScene: the first scene " + file + " could not be loaded");
