@@ -17,6 +17,7 @@
 #include "harness/GameHarness.h"
 #include "harness/LogCapture.h"
 #include "platform/app/Application.h"
+#include "platform/app/JsonLinesLog.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Node.h"
 #include "platform/sdk/Analytics.h"
@@ -60,6 +61,10 @@ TEST(StartupFlow, FirstRunAsksGenderThenAgeThenGoesHomeAndKeepsThePlayer) {
     const auto settings = SaveLoadManager::LoadAs<SystemSetting>(SystemSetting::File, SaveLoadManager::kFolder);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->language, "English") << "the device's language is kept for the next start";
+    bool loggedLoad = false;
+    for (const auto& event : JsonLinesLog(Analytics::LogFile(*Application::Current())).ReadAll())
+        loggedLoad = loggedLoad || event.value("name", "") == "game_load";
+    EXPECT_TRUE(loggedLoad) << "the events are in the analytics log";
 }
 
 TEST(StartupFlow, ReturningPlayerGoesStraightHomeWithTheCountersAndButtons) {
