@@ -6,6 +6,7 @@
 
 #include <physfs.h>
 
+#include "platform/assets/PhysFsMemoryIo.h"
 #include "platform/assets/PhysFsSession.h"
 
 namespace qv {
@@ -79,10 +80,10 @@ std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::vector<uint8_t> b
     archive->m_bytes = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
     archive->m_mountPoint = archive->m_session->NewMountPoint();
     archive->m_name = name;
-    // The ".zip" name picks the zip reader first; the bytes stay ours (no free callback).
+    // The ".zip" name picks the zip reader first; the bytes and the stream over them stay ours.
     const std::string archiveName = archive->m_mountPoint.substr(1) + ".zip";
-    if (!PHYSFS_mountMemory(archive->m_bytes->data(), archive->m_bytes->size(), nullptr, archiveName.c_str(),
-                            archive->m_mountPoint.c_str(), 1)) {
+    archive->m_io = std::make_unique<PhysFsMemoryIo>(archive->m_bytes->data(), archive->m_bytes->size());
+    if (!PHYSFS_mountIo(archive->m_io->Io(), archiveName.c_str(), archive->m_mountPoint.c_str(), 1)) {
         error = "not a readable zip archive (" + PhysFsLastError() + ")";
         archive->m_mountPoint.clear();  // nothing to unmount
         return nullptr;
