@@ -2,8 +2,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
+# make check: the sanitizer build's folder and the seconds each fuzz target runs.
+CHECK_DIR ?= build-check
+FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play test check bench clean
 
 all: build
 
@@ -21,6 +24,23 @@ play: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j 2
+
+# The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (any report fails), then
+# every fuzz target (built by clang in $(CHECK_DIR)/fuzz) for FUZZ_SECONDS each on the corpus
+# kept in tests/fuzz/corpus. Leaks inside system libraries are suppressed by
+# tests/sanitizer/lsan.supp only.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
+check: deps
+	@cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
+	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR)
+	@cd $(CHECK_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 600 -j 2 -LE fuzz
+	@cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(CHECK_DIR)/fuzz --target fuzz_targets
+	@$(SANITIZER_ENV) tests/fuzz/run-all.sh $(CHECK_DIR)/fuzz/tests/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
