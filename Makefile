@@ -5,6 +5,13 @@ CMAKE_FLAGS ?=
 # make check: the sanitizer build's folder and the seconds each fuzz target runs.
 CHECK_DIR ?= build-check
 FUZZ_SECONDS ?= 30
+# A lighter check: only these layers' test programs are built and run under the sanitizers,
+# e.g. CHECK_LAYERS="core data platform"; empty: the whole suite.
+CHECK_LAYERS ?=
+empty :=
+space := $(empty) $(empty)
+CHECK_BUILD_TARGETS = $(if $(strip $(CHECK_LAYERS)),--target $(addsuffix _tests,$(CHECK_LAYERS)))
+CHECK_TEST_LABELS = $(if $(strip $(CHECK_LAYERS)),-L '^($(subst $(space),|,$(strip $(CHECK_LAYERS))))$$')
 
 .PHONY: all deps configure build play test check bench clean
 
@@ -35,8 +42,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 check: deps
 	@cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
-	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR)
-	@cd $(CHECK_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 600 -j 2 -LE fuzz
+	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR) $(CHECK_BUILD_TARGETS)
+	@cd $(CHECK_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 600 -j 2 -LE fuzz $(CHECK_TEST_LABELS)
 	@cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(CHECK_DIR)/fuzz --target fuzz_targets
