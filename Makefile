@@ -39,11 +39,16 @@ test: build
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
+# SDL unloads the graphics driver at quit, before LeakSanitizer reports: the driver's cached
+# allocations would then have no library name that lsan.supp could match. The tests run with
+# the driver preloaded (after ASan's runtime, which must come first) so it stays loaded.
+CHECK_PRELOAD = $(shell $(CXX) -print-file-name=libasan.so) \
+	$(wildcard /usr/lib/*/libEGL_mesa.so.0 /usr/lib/*/dri/swrast_dri.so)
 check: deps
 	@cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR) $(CHECK_BUILD_TARGETS)
-	@cd $(CHECK_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 600 -j 2 -LE fuzz $(CHECK_TEST_LABELS)
+	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE fuzz $(CHECK_TEST_LABELS)
 	@cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(CHECK_DIR)/fuzz --target fuzz_targets
