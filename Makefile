@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
-# make check: the sanitizer build's folder and the seconds each fuzz target runs.
+# make check: the sanitizer build's folder and the seconds each fuzz target runs (0: no fuzzing).
 CHECK_DIR ?= build-check
 FUZZ_SECONDS ?= 30
 # A lighter check: only these layers' test programs are built and run under the sanitizers,
@@ -49,10 +49,12 @@ check: deps
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR) $(CHECK_BUILD_TARGETS)
 	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE fuzz $(CHECK_TEST_LABELS)
-	@cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
-	@cmake --build $(CHECK_DIR)/fuzz --target fuzz_targets
-	@$(SANITIZER_ENV) tests/fuzz/run-all.sh $(CHECK_DIR)/fuzz/tests/fuzz $(FUZZ_SECONDS)
+	@if [ "$(FUZZ_SECONDS)" != 0 ]; then \
+		cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+			-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQUORVEL_FUZZ=ON $(CMAKE_FLAGS) > /dev/null && \
+		cmake --build $(CHECK_DIR)/fuzz --target fuzz_targets && \
+		$(SANITIZER_ENV) tests/fuzz/run-all.sh $(CHECK_DIR)/fuzz/tests/fuzz $(FUZZ_SECONDS); \
+	fi
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
