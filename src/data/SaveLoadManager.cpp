@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxSetAsideNames = 1000;
-
 /// Save names come from code, but they still may not reach outside the save folder.
 void CheckPlainName(const std::string& name, const char* operation) {
     const bool plain = !name.empty() && name != "." && name != ".." &&
@@ -88,39 +86,25 @@ SaveDataError SaveLoadManager::WrongRecord(const std::string& fileName, const st
                          nrbf::RecordClassName(wanted));
 }
 
-SaveRecord SaveLoadManager::LoadOrFallback(const std::string& fileName, const std::string& folderName,
-                                           SaveRecord fallback) {
+std::optional<SaveRecord> SaveLoadManager::LoadRecordOrSetAside(const std::string& fileName,
+                                                                const std::string& folderName,
+                                                                const SaveRecord& wanted) {
     const fs::path file = FilePath(fileName, folderName);  // bad names are the caller's error
     try {
         std::optional<SaveRecord> loaded = Load(fileName, folderName);
-        if (!loaded) return fallback;
-        if (loaded->index() != fallback.index()) throw WrongRecord(fileName, folderName, *loaded, fallback);
-        return std::move(*loaded);
+        if (loaded && loaded->index() != wanted.index()) throw WrongRecord(fileName, folderName, *loaded, wanted);
+        return loaded;
     } catch (const std::exception& e) {
         const std::optional<fs::path> aside = SetAside(file);
         Log::Warning(std::string("SaveLoadManager.LoadOrDefault: ") + e.what() + "; the file is " +
                      (aside ? "kept as " + aside->string() : std::string("left in place")) +
-                     " and a new " + nrbf::RecordClassName(fallback) + " is used");
-        return fallback;
+                     " and a new " + nrbf::RecordClassName(wanted) + " is used");
+        return std::nullopt;
     }
 }
 
 std::optional<fs::path> SaveLoadManager::SetAside(const fs::path& file) {
-    std::error_code ec;
-    for (int n = 1; n <= kMaxSetAsideNames; ++n) {
-        fs::path aside = file;
-        aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(file, aside, ec);
-        if (ec) {
-            Log::Error("SaveLoadManager.SetAside: cannot rename " + file.string() + " to " +
-                       aside.string() + ": " + ec.message());
-            return std::nullopt;
-        }
-        return aside;
-    }
-    Log::Error("SaveLoadManager.SetAside: every name for setting " + file.string() + " aside is taken");
-    return std::nullopt;
+    return SetFileAside(file, ".bad");
 }
 
 void SaveLoadManager::DeleteSave(const std::string& fileName, const std::string& folderName) {

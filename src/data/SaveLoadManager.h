@@ -64,7 +64,16 @@ public:
     /// is returned, so start-up always goes on.
     template <class T>
     static T LoadOrDefault(const std::string& fileName, const std::string& folderName) {
-        return std::get<T>(LoadOrFallback(fileName, folderName, DefaultRecord<T>()));
+        return LoadOrSetAside<T>(fileName, folderName).value_or(DefaultRecord<T>());
+    }
+
+    /// The saved record, or nothing when there is none. A file that cannot be read is first
+    /// moved aside byte for byte, as LoadOrDefault does, so nothing written later replaces it.
+    template <class T>
+    static std::optional<T> LoadOrSetAside(const std::string& fileName, const std::string& folderName) {
+        std::optional<SaveRecord> loaded = LoadRecordOrSetAside(fileName, folderName, SaveRecord(T{}));
+        if (!loaded) return std::nullopt;
+        return std::get<T>(std::move(*loaded));
     }
 
     /// Deletes the file if it exists (logged when that fails).
@@ -76,12 +85,16 @@ public:
     static bool DeleteDirectory(const std::filesystem::path& targetDir);
 
     /// Renames `file` to "<file>.bad", or "<file>.bad.2", ".bad.3" ... when that name is
-    /// taken. The new path, or nothing (logged) when it could not be moved.
+    /// taken. The new path, or nothing (logged with the reason, e.g. a folder that cannot be
+    /// read) when it could not be moved.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file);
 
 private:
-    static SaveRecord LoadOrFallback(const std::string& fileName, const std::string& folderName,
-                                     SaveRecord fallback);
+    /// The record in the file when it holds one like `wanted`; nothing when there is no file
+    /// or it was set aside.
+    static std::optional<SaveRecord> LoadRecordOrSetAside(const std::string& fileName,
+                                                          const std::string& folderName,
+                                                          const SaveRecord& wanted);
     static SaveDataError WrongRecord(const std::string& fileName, const std::string& folderName,
                                      const SaveRecord& found, const SaveRecord& wanted);
 };

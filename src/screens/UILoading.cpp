@@ -109,7 +109,10 @@ void UILoading::MoveOn() {
     try {
         saved = SaveLoadManager::LoadAs<UserData>(UserData::File, SaveLoadManager::kFolder);
     } catch (const SaveDataError& e) {
-        Log::Warning(std::string("UILoading.Over: the saved player cannot be read, asking again: ") + e.what());
+        // Kept byte for byte before the new answers are saved under its name.
+        const auto aside = SaveLoadManager::SetAside(SaveLoadManager::FilePath(UserData::File, SaveLoadManager::kFolder));
+        Log::Warning(std::string("UILoading.Over: the saved player cannot be read, asking again: ") + e.what() +
+                     (aside ? "; the file is kept as " + aside->string() : std::string()));
     }
     std::string next;
     if (saved) {

@@ -2,7 +2,10 @@
 // start-up recovery that keeps a damaged file aside, name checks and the delete operations.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "NrbfTestSupport.h"
 #include "data/SaveLoadManager.h"
@@ -171,6 +174,80 @@ TEST_F(SaveLoadManagerTest, AfterRecoveryTheNextSaveWritesAFreshFile) {
     SaveLoadManager::Save(data, GameData::File, SaveLoadManager::kFolder);
     EXPECT_EQ(SaveLoadManager::LoadAs<GameData>(GameData::File, SaveLoadManager::kFolder), data);
     EXPECT_EQ(ReadFileBytes(SaveFolder() / "GameData.binary.bad"), "junk");
+}
+
+// The player file: read without a default (no file means "ask"), but a damaged one is still
+// kept byte for byte before the answers are saved over its name.
+std::string BitFlipped(std::string bytes) {
+    bytes[0] = static_cast<char>(bytes[0] ^ 0x10);  // the stream's first record kind
+    return bytes;
+}
+
+class UserRecoveryTest : public SaveLoadManagerTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UserRecoveryTest, ADamagedPlayerFileIsKeptBeforeANewOneIsSaved) {
+    const std::string damaged = GetParam().bytes;
+    WriteRaw("User", damaged);
+    if (std::string(GetParam().name) == "Unreadable")
+        fs::permissions(SaveFile("User"), fs::perms::none, fs::perm_options::replace);
+    EXPECT_EQ(SaveLoadManager::LoadOrSetAside<UserData>(UserData::File, SaveLoadManager::kFolder), std::nullopt);
+    SaveLoadManager::Save(GoldenUserData(), UserData::File, SaveLoadManager::kFolder);
+
+    const fs::path aside = SaveFolder() / "User.binary.bad";
+    fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_TRUE(ReadFileBytes(aside) == damaged) << "kept byte for byte";
+    EXPECT_EQ(SaveLoadManager::LoadAs<UserData>(UserData::File, SaveLoadManager::kFolder), GoldenUserData());
+    EXPECT_EQ(log.Count("User.binary.bad"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, UserRecoveryTest,
+                         ::testing::Values(DamageCase{"Truncated", Golden("User.binary").substr(0, 40)},
+                                           DamageCase{"BitFlipped", BitFlipped(Golden("User.binary"))},
+                                           DamageCase{"Empty", ""},
+                                           DamageCase{"AnotherRecord", Golden("GameData.binary")},
+                                           DamageCase{"Huge", std::string(9u << 20, 'x')},
+                                           DamageCase{"Unreadable", "junk"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveLoadManagerTest, AGoodOrMissingPlayerFileIsNotSetAside) {
+    EXPECT_EQ(SaveLoadManager::LoadOrSetAside<UserData>(UserData::File, SaveLoadManager::kFolder), std::nullopt);
+    SaveLoadManager::Save(GoldenUserData(), UserData::File, SaveLoadManager::kFolder);
+    EXPECT_EQ(SaveLoadManager::LoadOrSetAside<UserData>(UserData::File, SaveLoadManager::kFolder), GoldenUserData());
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// A folder that cannot be looked into is reported as such: trying other names cannot help.
+TEST_F(SaveLoadManagerTest, SettingAsideInAFolderThatCannotBeReadGivesTheRealReason) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"LinkLoop",
+         [&] {
+             fs::create_directory_symlink("loop", h.DataDir() / "loop");
+             return h.DataDir() / "loop" / "User.binary";
+         },
+         "Too many levels of symbolic links"},
+        {"NoPermission",
+         [&] {
+             WriteRaw("User", "junk");
+             fs::permissions(SaveFolder(), fs::perms::owner_write, fs::perm_options::replace);
+             return SaveFile("User");
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "NoPermission" && geteuid() == 0) continue;  // root reads anything
+        LogCapture caseLog;
+        const fs::path file = c.make();
+        EXPECT_EQ(SaveLoadManager::SetAside(file), std::nullopt) << c.name;
+        EXPECT_EQ(caseLog.Count(c.reason), 1) << c.name;
+        EXPECT_EQ(caseLog.Count("every name"), 0) << c.name;
+        std::error_code ignored;  // let the harness remove the folder
+        fs::permissions(SaveFolder(), fs::perms::owner_all, fs::perm_options::replace, ignored);
+    }
 }
 
 // ---- deleting --------------------------------------------------------------------------------

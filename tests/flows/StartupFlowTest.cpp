@@ -16,6 +16,8 @@
 #include "flows/FlowSupport.h"
 #include "harness/GameHarness.h"
 #include "harness/LogCapture.h"
+#include "platform/app/Application.h"
+#include "platform/app/JsonLinesLog.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Node.h"
 #include "platform/sdk/Analytics.h"
@@ -59,6 +61,10 @@ TEST(StartupFlow, FirstRunAsksGenderThenAgeThenGoesHomeAndKeepsThePlayer) {
     const auto settings = SaveLoadManager::LoadAs<SystemSetting>(SystemSetting::File, SaveLoadManager::kFolder);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->language, "English") << "the device's language is kept for the next start";
+    bool loggedLoad = false;
+    for (const auto& event : JsonLinesLog(Analytics::LogFile(*Application::Current())).ReadAll())
+        loggedLoad = loggedLoad || event.value("name", "") == "game_load";
+    EXPECT_TRUE(loggedLoad) << "the events are in the analytics log";
 }
 
 TEST(StartupFlow, ReturningPlayerGoesStraightHomeWithTheCountersAndButtons) {
@@ -152,6 +158,40 @@ TEST(StartupFlow, DamagedProgressIsKeptAsideAndStartupStillReachesHome) {
     EXPECT_GE(logs.CountOfType(LogType::Warning), 1);
     EXPECT_EQ(logs.Count("StartupGameCommand---Execute---="), 0);
     EXPECT_EQ(game.TextOf("UIHome", "Top/Items/star/Text"), "0") << "the default progress is used";
+}
+
+TEST(StartupFlow, ADamagedPlayerIsKeptAsideBeforeTheNewAnswersAreSaved) {
+    const std::string damage = "a player record cut short";
+    GameBootOptions options;
+    options.beforeBoot = [&](const fs::path&) {
+        SaveReturningPlayer();
+        std::ofstream(SaveLoadManager::FilePath(UserData::File, SaveLoadManager::kFolder), std::ios::binary) << damage;
+    };
+    GameHarness game(options);
+    ASSERT_TRUE(game.StepUntilShowing("UIGender")) << "the questions are asked again";
+    ASSERT_TRUE(game.TapWidget("UIGender", "btn_boy"));
+    ASSERT_TRUE(game.StepUntilShowing("UIAge"));
+    ASSERT_TRUE(game.TapWidget("UIAge", "btn_age2/BoneFollower/btn"));
+    ASSERT_TRUE(game.StepUntilShowing("UIHome"));
+
+    fs::path aside = game.SaveFile(UserData::File);
+    aside += ".bad";
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damage) << "the old player file is kept as it was";
+    const auto saved = SaveLoadManager::LoadAs<UserData>(UserData::File, SaveLoadManager::kFolder);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gender, Gender::Boy);
+}
+
+TEST(StartupFlow, APreferenceChangedInPlayIsOnDiskByTheEndOfTheFrame) {
+    GameBootOptions options;
+    options.beforeBoot = [](const fs::path&) { SaveReturningPlayer(); };
+    GameHarness game(options);
+    ASSERT_TRUE(game.StepUntilShowing("UIHome"));
+    Application::Current()->GetPrefs().SetFloat("1001move", 1);
+    game.Frames().StepFrames(1);
+    EXPECT_EQ(Prefs(game.DataDir() / Application::kPrefsFileName).GetFloat("1001move"), 1.0f)
+        << "a kill now would not lose it";
 }
 
 TEST(StartupFlow, SwitchingTheLanguageRedrawsTheHomeScreen) {

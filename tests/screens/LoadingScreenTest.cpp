@@ -174,6 +174,9 @@ TEST_F(LoadingScreenTest, ADamagedPlayerFileIsLoggedAndAsksAgain) {
     loading->Over();
     EXPECT_TRUE(Visible("UIGender"));
     EXPECT_EQ(log.Count("UILoading.Over: the saved player cannot be read"), 1);
+    auto aside = SaveLoadManager::FilePath(UserData::File, SaveLoadManager::kFolder);
+    aside += ".bad";
+    EXPECT_TRUE(std::filesystem::exists(aside)) << "kept before anything is saved over it";
 }
 
 }  // namespace

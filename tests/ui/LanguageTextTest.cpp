@@ -48,6 +48,7 @@ TEST_F(LanguageTextTest, ShowsTheKeyInTheCurrentLanguageAndFollowsSwitches) {
     SwitchTo("English");
     EXPECT_EQ(label->m_Text, "Hello");
     EXPECT_EQ(switched, (std::vector<std::string>{"Chinese", "English"}));
+    label->Switch.RemoveAllListeners();  // the fixture's tear-down switches again, after `switched` is gone
 }
 
 TEST_F(LanguageTextTest, WritingTheTextTakesAKey) {

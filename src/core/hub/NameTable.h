@@ -7,7 +7,9 @@
 //   QV_NAME_TABLE_FIELD(Global, Game_Run)   ->   static const std::string Game_Run;  // "Global10"
 //
 // The strings are constant-initialised where the compiler allows it (GCC), so they hold their
-// value even when read by another file's static initialiser.
+// value even when read by another file's static initialiser. GCC's null-pointer sanitizer turns
+// the string constructor's null check into something it cannot evaluate at compile time, so the
+// sanitizer build (QUORVEL_SANITIZE) initialises them at start-up like other compilers do.
 
 #include <cstddef>
 #include <string_view>
@@ -40,7 +42,7 @@ inline constexpr NameText kNameText = V;
 
 }  // namespace qv::names
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) && !defined(__clang__) && !defined(QUORVEL_SANITIZE)
 #define QV_NAME_CONSTINIT constinit
 #else
 #define QV_NAME_CONSTINIT

@@ -9,6 +9,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/app/PrefsSaver.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -46,11 +47,12 @@ void StartAutoplay(Scene& scene, const std::string& levels) {
 }
 
 bool LoadFirstScene(Scene& scene) {
-    const Application* app = Application::Current();
+    Application* app = Application::Current();
     if (!app) {
         Log::Error("GameBoot.LoadFirstScene: no application is running");
         return false;
     }
+    PrefsSaver::Ensure(scene, app->GetPrefs());  // a changed preference is on disk by the frame's end
     const std::string file = (app->ResourcesPath() / kFirstScene).string();
     if (LoadSceneFile(scene, file) > 0) {
         if (const auto& autoplay = app->Options().autoplay) StartAutoplay(scene, *autoplay);

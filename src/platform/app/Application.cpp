@@ -13,10 +13,12 @@ namespace {
 
 Application* g_current = nullptr;
 
-/// Makes the folders before anything reads or writes there; returns the paths unchanged.
+/// Makes the folders before anything reads or writes there, and clears what writes cut short
+/// by a kill left behind; returns the paths unchanged.
 const AppPaths& PrepareFolders(const AppPaths& paths) {
     EnsureDirectory(paths.persistentData);
     EnsureDirectory(paths.temporaryCache);
+    RemoveStaleTemporaryFiles(paths.persistentData);
     return paths;
 }
 

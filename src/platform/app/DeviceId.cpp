@@ -36,10 +36,14 @@ bool IsValidDeviceId(std::string_view id) {
 
 std::string LoadOrCreateDeviceId(const std::filesystem::path& folder) {
     const auto file = folder / kDeviceIdFileName;
-    if (const auto text = ReadWholeFile(file)) {
-        const auto id = TrimLineEnd(*text);
-        if (IsValidDeviceId(id)) return std::string(id);
-        Log::Warning("DeviceId.Load: " + file.string() + " is damaged; making a new identifier");
+    const auto text = ReadWholeFile(file);
+    if (text && IsValidDeviceId(TrimLineEnd(*text))) return std::string(TrimLineEnd(*text));
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+        // The old identifier may still be recoverable by hand: keep the file, never replace it.
+        const auto aside = SetFileAside(file, ".damaged");
+        Log::Warning("DeviceId.Load: " + file.string() + " is damaged; making a new identifier" +
+                     (aside ? ", the file is kept as " + aside->string() : std::string()));
     }
     auto id = NewDeviceId();
     if (!WriteFileAtomically(file, id + "\n"))

@@ -19,6 +19,20 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 /// it simply does not exist).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+/// Renames `file` to "<file><suffix>", or "<file><suffix>.2", ".3" ... when that name is taken,
+/// so an earlier copy is never replaced. The new path, or nothing (logged with the reason, e.g.
+/// a folder that cannot be read) when it could not be moved.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file,
+                                                  std::string_view suffix);
+
+/// True for the temporary names WriteFileAtomically makes: "<name>.tmp-<pid>-<n>".
+bool IsTemporaryName(std::string_view fileName);
+
+/// Removes, in `dir` and the folders below it, the temporary files (IsTemporaryName) that no
+/// running process is still writing: left behind when the game was killed mid-write. Links are
+/// not followed. Returns how many were removed (each one logged).
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir);
+
 /// Creates `dir` and its parents when missing. Logs and returns false when that fails or when
 /// `dir` is something other than a folder.
 bool EnsureDirectory(const std::filesystem::path& dir);

@@ -37,12 +37,9 @@ std::optional<float> AsFloat(const nlohmann::json& v) {
     return static_cast<float>(d);
 }
 
-void SetAside(const std::filesystem::path& file) {
+bool Exists(const std::filesystem::path& file) {
     std::error_code ec;
-    auto aside = file;
-    aside += ".damaged";
-    std::filesystem::rename(file, aside, ec);
-    if (ec) Log::Error("Prefs.Load: cannot set aside " + file.string() + ": " + ec.message());
+    return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
@@ -51,11 +48,14 @@ Prefs::Prefs(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
 
 void Prefs::Load() {
     const auto text = ReadWholeFile(m_file);
-    if (!text) return;
-    const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto json = text ? nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false)
+                           : nlohmann::json();
     if (!json.is_object()) {
-        Log::Error("Prefs.Load: " + m_file.string() + " is damaged; starting with no preferences");
-        SetAside(m_file);
+        if (!text && !Exists(m_file)) return;  // a first run
+        // Kept (never over an earlier copy), so the next save cannot lose what was in it.
+        const auto aside = SetFileAside(m_file, ".damaged");
+        Log::Error("Prefs.Load: " + m_file.string() + " cannot be read; starting with no preferences" +
+                   (aside ? ", the file is kept as " + aside->string() : std::string()));
         return;
     }
     int skipped = 0;

@@ -2,9 +2,10 @@
 // Prefs: small values kept across runs (tutorial flags, seen flags ...), by key. A key holds one
 // value, an integer, a float or a string; setting another kind replaces it.
 //
-// Kept as one JSON file, written atomically by Save() (and by the application at quit). A file
-// that cannot be read as prefs is logged, set aside as "<file>.damaged" so nothing is lost
-// silently, and read as empty. Main thread only.
+// Kept as one JSON file, written atomically by Save(): at the end of any frame in which a value
+// changed (PrefsSaver.h, so a burst of changes is one write) and at quit. A file that cannot be
+// read as prefs is logged, set aside as "<file>.damaged" (".damaged.2" ... when that is taken)
+// so nothing is lost silently, and read as empty. Main thread only.
 
 #include <filesystem>
 #include <map>

@@ -5,6 +5,7 @@
 #include <physfs.h>
 
 #include "platform/assets/PhysFsFileIo.h"
+#include "platform/assets/PhysFsMemoryIo.h"
 #include "platform/assets/PhysFsSession.h"
 
 namespace qv {
@@ -82,9 +83,9 @@ std::unique_ptr<PackageArchive> PackageArchive::OpenBytes(std::vector<uint8_t> b
     archive->m_bytes = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
     archive->m_mountPoint = archive->m_session->NewMountPoint();
     archive->m_name = name;
-    // The bytes stay ours (no free callback).
-    if (!PHYSFS_mountMemory(archive->m_bytes->data(), archive->m_bytes->size(), nullptr,
-                            archive->ArchiveName().c_str(), archive->m_mountPoint.c_str(), 1)) {
+    // The bytes and the stream over them stay ours (freed after unmounting).
+    archive->m_io = std::make_unique<PhysFsMemoryIo>(archive->m_bytes->data(), archive->m_bytes->size());
+    if (!PHYSFS_mountIo(archive->m_io->Io(), archive->ArchiveName().c_str(), archive->m_mountPoint.c_str(), 1)) {
         error = "not a readable zip archive (" + PhysFsLastError() + ")";
         archive->m_mountPoint.clear();  // nothing to unmount
         return nullptr;

@@ -19,6 +19,7 @@
 
 namespace qv {
 
+class PhysFsMemoryIo;
 class PhysFsSession;
 
 class PackageArchive {
@@ -54,6 +55,7 @@ private:
 
     std::shared_ptr<PhysFsSession> m_session;
     std::unique_ptr<std::vector<uint8_t>> m_bytes;  ///< OpenBytes: the package, mounted in place
+    std::unique_ptr<PhysFsMemoryIo> m_io;            ///< the stream over m_bytes, freed after unmounting
     std::string m_mountPoint;
     std::string m_name;
     std::vector<std::string> m_files;

@@ -1,6 +1,7 @@
 #include "platform/input/PointerScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,8 @@ namespace qv {
 namespace {
 
 constexpr int kMaxFinger = 31;
+/// Bigger times, positions and durations mean a broken script, not a wish.
+constexpr double kMaxScriptValue = 1e9;
 
 std::string Trim(const std::string& s) {
     const auto begin = s.find_first_not_of(" \t\r");
@@ -19,26 +22,33 @@ std::string Trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
+/// A finite number and nothing else: "nan" and "inf" would break the ordering of steps.
 bool ParseNumber(const std::string& token, double& out) {
     if (token.empty()) return false;
     char* end = nullptr;
     out = std::strtod(token.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+/// A number that also fits a float (positions, wheel notches), so the conversion is defined.
+bool ParseFloat(const std::string& token, float& out) {
+    double v = 0;
+    if (!ParseNumber(token, v) || std::fabs(v) > kMaxScriptValue) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 bool ParseCoordinate(const std::string& token, ScriptCoordinate& out) {
     std::string number = token;
     out.percent = !number.empty() && number.back() == '%';
     if (out.percent) number.pop_back();
-    double v = 0;
-    if (!ParseNumber(number, v)) return false;
-    out.value = static_cast<float>(v);
-    return true;
+    return ParseFloat(number, out.value);
 }
 
 bool ParseFinger(const std::string& token, int& out) {
     double v = 0;
-    if (!ParseNumber(token, v) || v != static_cast<int>(v) || v < 0 || v > kMaxFinger) return false;
+    // The range is checked on the double: casting 1e17 to int first would be undefined.
+    if (!ParseNumber(token, v) || v < 0 || v > kMaxFinger || v != std::floor(v)) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -56,7 +66,7 @@ std::string ParsePointerValues(ScriptStep& step, const std::vector<std::string>&
     if (drag) {
         if (!ParseCoordinate(v[2], step.to.x) || !ParseCoordinate(v[3], step.to.y))
             return "bad position '" + v[2] + " " + v[3] + "'";
-        if (!ParseNumber(v[4], step.duration) || step.duration < 0)
+        if (!ParseNumber(v[4], step.duration) || step.duration < 0 || step.duration > kMaxScriptValue)
             return "bad duration '" + v[4] + "'";
     }
     if (v.size() == required + 1 && !ParseFinger(v[required], step.finger))
@@ -69,7 +79,7 @@ std::string ParseLine(const std::string& raw, ScriptStep& step) {
     std::istringstream in(raw);
     std::string timeToken, command;
     in >> timeToken >> command;
-    if (!ParseNumber(timeToken, step.time) || step.time < 0)
+    if (!ParseNumber(timeToken, step.time) || step.time < 0 || step.time > kMaxScriptValue)
         return "expected a time in seconds first, got '" + timeToken + "'";
     if (command == "text") {
         std::string rest;
@@ -101,10 +111,8 @@ std::string ParseLine(const std::string& raw, ScriptStep& step) {
         return {};
     } else if (command == "wheel") {
         step.command = C::Wheel;
-        double x = 0, y = 0;
-        if (values.size() != 2 || !ParseNumber(values[0], x) || !ParseNumber(values[1], y))
+        if (values.size() != 2 || !ParseFloat(values[0], step.wheel.x) || !ParseFloat(values[1], step.wheel.y))
             return "expected wheel DX DY";
-        step.wheel = {static_cast<float>(x), static_cast<float>(y)};
         return {};
     } else {
         return "unknown command '" + command + "'";
@@ -139,30 +147,34 @@ ParsedScript ParsePointerScript(const std::string& text) {
 void PointerScriptPlayer::Play(double elapsed, Vec2 screen, Input& input) {
     constexpr double kEpsilon = 1e-6;
     // Taps and drags already under way move on before new steps start, so that a step never
-    // sees its own down and a move in the same frame.
-    for (auto it = m_running.begin(); it != m_running.end();) {
-        const ScriptStep& s = it->step;
+    // sees its own down and a move in the same frame. The finished ones are dropped in one
+    // pass (keeping the order), so thousands of steps at one time stay linear.
+    auto advance = [&](const Running& running) {
+        const ScriptStep& s = running.step;
         const Vec2 from = s.from.Resolve(screen);
-        if (it->isTap) {
-            if (elapsed + kEpsilon >= s.time + kScriptTapSeconds) {
-                input.QueuePointerUp(s.finger, from);
-                it = m_running.erase(it);
-                continue;
-            }
-        } else {
-            const Vec2 to = s.to.Resolve(screen);
-            const double t = s.duration <= 0 ? 1.0 : (elapsed - s.time) / s.duration;
-            if (t + kEpsilon >= 1.0) {
-                input.QueuePointerMove(s.finger, to);
-                input.QueuePointerUp(s.finger, to);
-                it = m_running.erase(it);
-                continue;
-            }
-            const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
-            input.QueuePointerMove(s.finger, from + (to - from) * f);
+        if (running.isTap) {
+            if (elapsed + kEpsilon < s.time + kScriptTapSeconds) return false;
+            input.QueuePointerUp(s.finger, from);
+            return true;
         }
-        ++it;
+        const Vec2 to = s.to.Resolve(screen);
+        const double t = s.duration <= 0 ? 1.0 : (elapsed - s.time) / s.duration;
+        if (t + kEpsilon >= 1.0) {
+            input.QueuePointerMove(s.finger, to);
+            input.QueuePointerUp(s.finger, to);
+            return true;
+        }
+        const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
+        input.QueuePointerMove(s.finger, from + (to - from) * f);
+        return false;
+    };
+    size_t kept = 0;
+    for (size_t i = 0; i < m_running.size(); ++i) {
+        if (advance(m_running[i])) continue;
+        if (kept != i) m_running[kept] = std::move(m_running[i]);
+        ++kept;
     }
+    m_running.resize(kept);
     while (m_next < m_steps.size() && m_steps[m_next].time <= elapsed + kEpsilon)
         Start(m_steps[m_next++], screen, input);
 }

@@ -1,10 +1,9 @@
 #include "platform/sdk/Analytics.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Application.h"
+#include "platform/app/JsonLinesLog.h"
 #include "platform/app/Log.h"
 
 namespace qv {
@@ -25,13 +24,12 @@ const char* StatusName(ProgressionStatus status) {
     return status == ProgressionStatus::Complete ? "Complete" : "Start";
 }
 
-// One JSON line per event in the persistent folder; a folder that cannot be written loses the
-// line only (the event stays recorded in memory and in the log).
+// One JSON line per event in the persistent folder's bounded log; a folder that cannot be
+// written loses the line only (the event stays recorded in memory and in the log).
 void Append(const nlohmann::json& line) {
     const Application* app = Application::Current();
     if (!app) return;
-    std::ofstream out(app->PersistentDataPath() / "analytics.jsonl", std::ios::app);
-    if (out) out << line.dump() << '\n';
+    JsonLinesLog(Analytics::LogFile(*app)).Append(line);
 }
 
 void Record(AnalyticsEvent event) {
@@ -56,6 +54,10 @@ void Analytics::Initialize() {
 }
 
 bool Analytics::Initialized() { return State().initialized; }
+
+std::filesystem::path Analytics::LogFile(const Application& app) {
+    return app.PersistentDataPath() / "analytics.jsonl";
+}
 
 void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& name, int score) {
     AnalyticsEvent e;

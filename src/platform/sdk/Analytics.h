@@ -1,7 +1,8 @@
 #pragma once
 // Analytics: the stand-in for the usage-analytics service. Events are kept in memory (tests read
 // them), written to the log, and appended as JSON lines to "analytics.jsonl" in the persistent
-// data folder of the running application. Nothing leaves the machine.
+// data folder of the running application, a bounded, rotated log (platform/app/JsonLinesLog.h).
+// Nothing leaves the machine.
 //
 //   Analytics::Initialize();
 //   Analytics::ProgressionEvent(ProgressionStatus::Start, "game_load", 1);
@@ -9,10 +10,13 @@
 // Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace qv {
+
+class Application;
 
 enum class ProgressionStatus : int32_t { Start = 1, Complete = 2 };
 
@@ -29,6 +33,8 @@ public:
     /// Starts the service; calling it again does nothing.
     static void Initialize();
     static bool Initialized();
+    /// The events' file: read it with JsonLinesLog.
+    static std::filesystem::path LogFile(const Application& app);
     static void ProgressionEvent(ProgressionStatus status, const std::string& name, int score);
     static void DesignEvent(const std::string& name, float value);
 

@@ -1,5 +1,7 @@
 // Application: device identifier, preferences at quit, settings, current instance.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "harness/TempFolders.h"
 
@@ -43,6 +45,9 @@ TEST(DeviceIdTest, DamagedFileGetsNewIdAndLogLine) {
         EXPECT_TRUE(IsValidDeviceId(id));
         EXPECT_EQ(log.Count("DeviceId.Load"), 1);
         EXPECT_EQ(MakeTestApplication(h)->DeviceId(), id) << "the new id is kept";
+        auto aside = IdFile(h);
+        aside += ".damaged";
+        EXPECT_EQ(ReadWholeFile(aside), damaged) << "the damaged file is kept, not replaced";
     }
 }
 
@@ -63,6 +68,34 @@ TEST(ApplicationTest, PrefsAreSavedAtQuit) {
     }
     EXPECT_EQ(MakeTestApplication(h)->GetPrefs().GetInt("1001_map"), 1);
     EXPECT_TRUE(std::filesystem::exists(h.DataDir() / Application::kPrefsFileName));
+}
+
+// A kill mid-write leaves "<name>.tmp-PID-N"; the next start clears those of processes that are
+// gone, and nothing else.
+TEST(ApplicationTest, StartClearsTemporaryFilesOfWritersThatAreGone) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    TempFolders h;
+    const auto saves = h.DataDir() / "Temp" / "SaveManager";
+    std::filesystem::create_directories(saves);
+    const std::vector<std::filesystem::path> stale = {h.DataDir() / ("prefs.json.tmp-" + gone + "-0"),
+                                                      saves / ("User.binary.tmp-" + gone + "-12")};
+    const std::vector<std::filesystem::path> kept = {
+        h.DataDir() / ("prefs.json.tmp-" + self + "-1"),  // this process is still writing it
+        h.DataDir() / "prefs.json.tmp-1-0",               // a live process
+        saves / "notes.tmp-old", saves / ("x.tmp-" + gone), saves / ("x.tmp-" + gone + "-2-3"),
+        saves / "GameData.binary"};
+    for (const auto& file : stale) WriteText(file, "half");
+    for (const auto& file : kept) WriteText(file, "mine");
+    LogCapture log;
+    MakeTestApplication(h);
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(log.Count("left by an interrupted write"), 2);
 }
 
 TEST(ApplicationTest, ReportsProgramDeviceAndDefaults) {

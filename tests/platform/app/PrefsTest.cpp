@@ -6,7 +6,11 @@
 #include "FileTestSupport.h"
 #include "harness/LogCapture.h"
 #include "harness/TempFolders.h"
+#include "platform/app/FileUtil.h"
 #include "platform/app/Prefs.h"
+#include "platform/app/PrefsSaver.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
 
 namespace qv::test {
 namespace {
@@ -97,6 +101,52 @@ TEST_F(PrefsTest, DamagedFileIsLoggedSetAsideAndReadAsEmpty) {
         ASSERT_TRUE(prefs.Save());
         EXPECT_EQ(Prefs(File()).GetInt("a"), 5);
     }
+}
+
+TEST_F(PrefsTest, ALaterDamagedFileNeverReplacesTheEarlierCopy) {
+    for (const char* damaged : {"first damage", "second damage", "third damage"}) {
+        WriteText(File(), damaged);
+        Prefs prefs(File());
+    }
+    auto aside = [&](const char* suffix) { return ReadWholeFile(h.DataDir() / ("prefs.json" + std::string(suffix))); };
+    EXPECT_EQ(aside(".damaged"), "first damage");
+    EXPECT_EQ(aside(".damaged.2"), "second damage");
+    EXPECT_EQ(aside(".damaged.3"), "third damage");
+}
+
+// A change is on disk by the end of its frame, whatever happens to the process afterwards; a
+// frame's many changes are one write, and a frame without changes writes nothing.
+TEST_F(PrefsTest, ChangesAreWrittenOnceAtTheEndOfTheirFrame) {
+    Scene scene;
+    Prefs prefs(File());
+    PrefsSaver::Ensure(scene, prefs);
+    EXPECT_EQ(&PrefsSaver::Ensure(scene, prefs), scene.GetService<PrefsSaver>()) << "one saver per scene";
+    prefs.SetInt("1001move", 1);
+    prefs.SetFloat("1001rotate", 1.0f);
+    prefs.SetString("seen", "yes");
+    EXPECT_FALSE(std::filesystem::exists(File())) << "nothing is written mid-frame";
+    RunFrame(scene, 1.0f / 60.0f);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    Prefs reread(File());
+    EXPECT_EQ(reread.GetInt("1001move"), 1);
+    EXPECT_EQ(reread.GetString("seen"), "yes");
+
+    std::filesystem::remove(File());
+    RunFrame(scene, 1.0f / 60.0f);
+    EXPECT_FALSE(std::filesystem::exists(File())) << "an unchanged frame writes nothing";
+}
+
+TEST_F(PrefsTest, AFailingWriteIsTriedAgainLaterNotEveryFrame) {
+    Scene scene;
+    Prefs prefs(h.DataDir() / "gone" / "prefs.json");
+    PrefsSaver::Ensure(scene, prefs);
+    prefs.SetInt("a", 1);
+    LogCapture log;
+    for (int i = 0; i < 10; ++i) RunFrame(scene, 1.0f / 60.0f);
+    EXPECT_EQ(log.Count("cannot create"), 1);
+    std::filesystem::create_directory(h.DataDir() / "gone");
+    for (int i = 0; i <= PrefsSaver::kRetryFrames; ++i) RunFrame(scene, 1.0f / 60.0f);
+    EXPECT_EQ(Prefs(h.DataDir() / "gone" / "prefs.json").GetInt("a"), 1);
 }
 
 TEST_F(PrefsTest, UnreadableEntriesAreSkippedAndTheRestKept) {

@@ -61,6 +61,17 @@ TEST(PointerScriptTest, BadLinesAreReportedAndSkipped) {
         "1 key space",             // unknown key
         "1 wheel 1",               // one value
         "1 text",                  // nothing to type
+        "1 tap 1 2 1e17",          // finger far out of range (no cast before the check)
+        "1 tap 1 2 -1e300",        // and on the other side
+        "nan tap 1 2",             // times, positions and durations are finite
+        "inf tap 1 2",
+        "1 tap nan 2",
+        "1 tap 1 -inf%",
+        "1 tap 1e39 2",            // beyond a float
+        "1 drag 1 2 3 4 nan",
+        "1 drag 1 2 3 4 inf",
+        "1 wheel nan 0",
+        "1 wheel 0 1e300",
     };
     std::string script = "# header\n\n0 tap 1 1\n";
     for (const char* line : bad) script += std::string(line) + "\n";
@@ -99,6 +110,27 @@ TEST(PointerScriptTest, PlaysTapsAndDragsThroughFrames) {
     EXPECT_EQ(seen[seen.size() - 2], "1M60");
     EXPECT_EQ(seen.back(), "1U60");
     for (size_t i = 3; i + 2 < seen.size(); ++i) EXPECT_EQ(seen[i][1], 'M') << seen[i];
+}
+
+// Taps at one time, one per finger (bench/bench_script.cpp keeps thousands linear): all go
+// down, then all up, each exactly once and in the script's order.
+TEST(PointerScriptTest, ManyTapsAtOneTimeEachGoDownAndUpOnce) {
+    TestHarness h;
+    Input& input = h.GetInput();
+    std::string script;
+    for (int i = 0; i < 32; ++i) script += "0 tap " + std::to_string(i) + " 5 " + std::to_string(i) + "\n";
+    ASSERT_TRUE(input.LoadScriptText(script, "many"));
+    std::vector<std::pair<PointerEventType, int>> seen;
+    for (int frame = 0; frame < 30 && input.ScriptRunning(); ++frame) {
+        h.StepFrames(1);
+        for (auto& e : input.PointerEvents()) seen.emplace_back(e.type, static_cast<int>(e.position.x));
+    }
+    ASSERT_FALSE(input.ScriptRunning());
+    ASSERT_EQ(seen.size(), 64u);
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(seen[i], std::make_pair(PointerEventType::Down, i));
+        EXPECT_EQ(seen[32 + i], std::make_pair(PointerEventType::Up, i));
+    }
 }
 
 TEST(PointerScriptTest, AMissingFileIsLoggedAndNothingPlays) {

@@ -27,11 +27,13 @@ struct FieldScene {
         field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
         field->onSubmit.AddListener([this](const std::string& s) { submits.push_back(s); });
     }
+    // Declared before the scene: tearing the scene down ends the edit, and the listeners still
+    // write into them.
+    std::vector<std::string> values, ends, submits;
     UiScene ui;
     Text* text = nullptr;
     Text* placeholder = nullptr;
     InputField* field = nullptr;
-    std::vector<std::string> values, ends, submits;
 };
 
 class InputFieldTest : public ::testing::Test, public FieldScene {};

@@ -41,7 +41,13 @@ RendererBackend::~RendererBackend() {
     // the window. Either way no SDL call may touch them from here on.
     for (GpuTexture* texture : gpuTextures) texture->Forget();
     gpuTextures.clear();
-    if (ownsRenderer && sdl) SDL_DestroyRenderer(sdl);
+    if (ownsRenderer && sdl) {
+        // With a target still set, SDL queues a command while destroying that target, after it
+        // dropped its command pool, and never frees it (48 bytes per renderer): unset it first.
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderFlush(sdl);
+        SDL_DestroyRenderer(sdl);
+    }
     if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
