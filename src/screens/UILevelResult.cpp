@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/AlbumIcon.h"
 #include "screens/FigureText.h"
 #include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
@@ -137,14 +138,7 @@ void UILevelResult::ShowPicture(const std::shared_ptr<Sprite>& picture) {
     icon->SetNativeSize();
     const auto size = icon->SpriteSize();
     if (!size) return;
-    const float h = size->y;
-    const float w = size->x;
-    const float scale = h > w ? kIconHeight / h : kIconWidth / w;
-    Node* node = icon->GetNode();
-    Vec3 s = node->LocalScale();
-    s.x = scale;
-    s.y = scale;
-    node->SetLocalScale(s);
+    ScaleAlbumIcon(*icon->GetNode(), *size);
 }
 
 void UILevelResult::KeepStars(const OverParameters& result) {

@@ -32,9 +32,6 @@ class UiImage;
 
 class UILevelResult : public UIPanel {
 public:
-    /// The picture fits inside this many canvas units: height for tall pictures, width else.
-    static constexpr float kIconHeight = 450;
-    static constexpr float kIconWidth = 600;
     /// The sprite name the captured picture is shown under; each result replaces the last.
     static constexpr const char* kPictureSprite = "level_result_picture";
     /// Space between two buttons of the button row, in canvas units.

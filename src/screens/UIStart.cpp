@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSprites.h"
+#include "screens/AlbumIcon.h"
 #include "screens/ScreenButtons.h"
 #include "ui/LanguageText.h"
 
@@ -51,15 +52,7 @@ void UIStart::ShowIcon(const std::string& id) {
     }
     icon->SetSprite(name, *sprite);
     icon->SetNativeSize();
-    const float h = sprite->size.y;
-    const float w = sprite->size.x;
-    if (h <= 0 || w <= 0) return;  // an empty picture cannot be scaled
-    const float scale = h > w ? kIconHeight / h : kIconWidth / w;
-    Node* node = icon->GetNode();
-    Vec3 s = node->LocalScale();
-    s.x = scale;
-    s.y = scale;
-    node->SetLocalScale(s);
+    ScaleAlbumIcon(*icon->GetNode(), sprite->size);
 }
 
 void UIStart::OnCancel() { APP().SendMessage(Global::Colse_UIPanel, PanelName()); }

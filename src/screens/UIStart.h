@@ -16,9 +16,6 @@ class UiImage;
 
 class UIStart : public UIPanel {
 public:
-    /// The picture fits inside this many canvas units: height for tall pictures, width else.
-    static constexpr float kIconHeight = 450;
-    static constexpr float kIconWidth = 600;
 
     Ref<SkeletonGraphic> skeleton;
     Ref<UiImage> icon;

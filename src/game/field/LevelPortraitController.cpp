@@ -98,7 +98,7 @@ void LevelPortraitController::FitIcon() {
 
 // ---- one game -----------------------------------------------------------------------------------
 
-void LevelPortraitController::OnEnable() {
+void LevelPortraitController::ClearCounters() {
     startTime = 0;
     Height = 0;
     startFlag = 0;
@@ -107,8 +107,12 @@ void LevelPortraitController::OnEnable() {
     gameEnd = false;
     waitCountDownTime = 0;
     m_reportsSinceStill = 0;
-    m_loaded = false;
     ShowCountdown(false);
+}
+
+void LevelPortraitController::OnEnable() {
+    ClearCounters();
+    m_loaded = false;
     parameters = StoredLaunchRecord();
     if (parameters) {
         if (Text* title = m_Title.Get()) title->SetText(LocalizationManager::Current()[parameters->id]);
@@ -313,15 +317,7 @@ void LevelPortraitController::Execute(IMessage& message) {
         if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
         const std::string& name = message.Name();
         if (name == GameField::Restart) {
-            startTime = 0;
-            Height = 0;
-            startFlag = 0;
-            stateFlag = 0;
-            check = false;
-            gameEnd = false;
-            waitCountDownTime = 0;
-            m_reportsSinceStill = 0;
-            ShowCountdown(false);
+            ClearCounters();
             m_blinking.Stop();
             if (Text* label = m_Height.Get(); label && m_heightColorKnown) label->SetColor(m_heightColor);
             for (const auto& cell : areas)

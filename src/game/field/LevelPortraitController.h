@@ -81,6 +81,8 @@ public:
     const std::shared_ptr<OverParameters>& LastResult() const { return m_lastResult; }
 
 private:
+    /// Back to building: the counters of one game, cleared by the enabled step and by Restart.
+    void ClearCounters();
     void LoadLevel();
     void FitIcon();
     void OnLevelLoaded(const std::vector<std::shared_ptr<Node>>& objects);

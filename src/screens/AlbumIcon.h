@@ -1,0 +1,18 @@
+#pragma once
+// The scale the start dialog and the level result give a building's picture: a tall picture is
+// fitted to kIconHeight canvas units of height, a wide or square one to kIconWidth of width.
+
+#include "platform/scene/Math.h"
+
+namespace qv {
+
+class Node;
+
+inline constexpr float kIconHeight = 450;
+inline constexpr float kIconWidth = 600;
+
+/// Sets the x and y scale of `icon` for a picture of `size` pixels; an empty picture (a side of
+/// 0 or less) leaves the scale as it was.
+void ScaleAlbumIcon(Node& icon, Vec2 size);
+
+}  // namespace qv
