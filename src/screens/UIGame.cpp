@@ -134,6 +134,10 @@ void UIGame::OnMessage(IMessage& message) {
     }
 }
 
+void UIGame::OnTutorialMessage(const std::string& name) {
+    if (name == GameField::Guide_Droping) APP().SendMessage(GameField::GuideOver);
+}
+
 void UIGame::ShowCounter(int count) {
     block = count;
     if (CounterText) CounterText->SetText(std::to_string(count));

@@ -99,7 +99,10 @@ private:
     /// tutorial come with the stacking game, so there is nothing to find yet.
     void StartTutorials() {}
     /// The tutorials' steps (Guide_* messages); they come with the tutorial overlay.
-    void OnTutorialMessage(const std::string&) {}
+    /// Until the lessons are drawn, the move lesson ends as soon as its block has been dragged
+    /// into the field (GuideOver): the guided block would otherwise keep every other block from
+    /// being dragged.
+    void OnTutorialMessage(const std::string& name);
     /// The move tutorial picks up again once the picture is closed.
     void ContinueTutorialAfterTips() {}
 

@@ -25,6 +25,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/OverParameters.h"
 #include "harness/GameHarness.h"
+#include "platform/app/Application.h"
+#include "platform/app/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Sprite.h"
@@ -342,6 +344,18 @@ TEST(LevelGameFlow, RunningOutOfBlocksBelowTheTargetFailsAtOnceButNotWhileTheLas
     EXPECT_EQ(result->star, 0);
     EXPECT_EQ(result->num, 5);
     EXPECT_LT(result->height, 1.9f * 0.98f);
+}
+
+TEST(LevelGameFlow, ANewChildPlacesEveryBlockOfTheFirstLevelAfterTheGuidedOne) {
+    LevelGame play(false);
+    ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
+    LevelBuilder* builder = play.Builder("great_wall");
+    builder->lessonsSeen = false;
+    ASSERT_TRUE(play.game->Frames().StepUntil([&] { return builder->Done(); }, 60 * 240));
+    const BuilderRun& run = builder->Runs()[0];
+    EXPECT_EQ(run.placed, run.blocks) << "the blocks after the guided one could be dragged too";
+    EXPECT_EQ(run.Stars(), 3);
+    EXPECT_EQ(Application::Current()->GetPrefs().GetFloat("great_wallmove", 0), 1) << "the lesson counts as done";
 }
 
 TEST(LevelGameFlow, ThePictureOfTheTowerShowsWhatTheFieldShows) {

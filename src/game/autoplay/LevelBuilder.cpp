@@ -134,9 +134,9 @@ bool LevelBuilder::StartLevel(BuilderRun& run) {
         if (id == run.id) run.index = number;
     run.blocks = info->num;
     run.target = info->height;
-    // The builder plays as a child who has seen the tutorial: a guided block would wait for
-    // the guide's taps before any other block may be dragged.
-    if (Application* app = Application::Current()) {
+    // By default the builder plays as a child who has seen the lessons, so a guided block does
+    // not wait for the guide's taps.
+    if (Application* app = Application::Current(); app && lessonsSeen) {
         app->GetPrefs().SetFloat(run.id + "move", 1);
         app->GetPrefs().SetFloat(run.id + "rotate", 1);
     }

@@ -53,6 +53,9 @@ public:
     /// Blocks of the reference build (0-based, in play order) the builder leaves out: a build
     /// left unfinished.
     std::vector<size_t> leaveOut;
+    /// Plays as a child who has seen the lessons (their flags are written first); false plays
+    /// the level as a new child would meet it.
+    bool lessonsSeen = true;
     /// Game seconds to wait after a block has settled.
     float pause = 0.5f;
     /// Called once every level is done.
