@@ -55,7 +55,7 @@ TEST_F(HttpClientTest, GetAndPostComeBackWhole) {
 TEST_F(HttpClientTest, FailuresCarryTheirReason) {
     auto missing = HttpClient::Get(loop.Url("/missing"));
     auto refused = HttpClient::Get("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/");
-    http::RequestSpec slow;
+    http::RequestOptions slow;
     slow.url = loop.Url("/slow");
     slow.timeoutMs = 200;
     auto timedOut = HttpClient::Start(slow);

@@ -15,18 +15,18 @@ HttpHelper::RequestCallback AsText(HttpHelper::TextCallback callback) {
     };
 }
 
-http::RequestSpec GetSpec(const std::string& url, const FormFields& parameters) {
-    http::RequestSpec spec;
-    spec.url = HttpHelper::BuildGetUrl(url, parameters);
-    return spec;
+http::RequestOptions GetOptions(const std::string& url, const FormFields& parameters) {
+    http::RequestOptions options;
+    options.url = HttpHelper::BuildGetUrl(url, parameters);
+    return options;
 }
 
-http::RequestSpec PostSpec(const std::string& url, const FormFields& fields) {
-    http::RequestSpec spec;
-    spec.url = url;
-    spec.post = true;
-    spec.body = EncodeForm(fields);
-    return spec;
+http::RequestOptions PostOptions(const std::string& url, const FormFields& fields) {
+    http::RequestOptions options;
+    options.url = url;
+    options.post = true;
+    options.body = EncodeForm(fields);
+    return options;
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ std::string HttpHelper::BuildGetUrl(const std::string& url, const FormFields& pa
     return built;
 }
 
-void HttpHelper::Send(http::RequestSpec spec, RequestCallback callback) {
-    http::HttpClient::Start(std::move(spec), [callback = std::move(callback)](const http::RequestPtr& request) {
+void HttpHelper::Send(http::RequestOptions options, RequestCallback callback) {
+    http::HttpClient::Start(std::move(options), [callback = std::move(callback)](const http::RequestPtr& request) {
         Loom::QueueOnMainThread([callback, request] {
             if (!callback) return;
             const std::string error = request->Error();
@@ -49,22 +49,22 @@ void HttpHelper::Send(http::RequestSpec spec, RequestCallback callback) {
 }
 
 void HttpHelper::OnGet(const std::string& url, RequestCallback callback, const FormFields& parameters) {
-    Send(GetSpec(url, parameters), std::move(callback));
+    Send(GetOptions(url, parameters), std::move(callback));
 }
 void HttpHelper::OnGetText(const std::string& url, TextCallback callback, const FormFields& parameters) {
-    Send(GetSpec(url, parameters), AsText(std::move(callback)));
+    Send(GetOptions(url, parameters), AsText(std::move(callback)));
 }
 void HttpHelper::OnGetBytes(const std::string& url, BytesCallback callback, const FormFields& parameters) {
-    Send(GetSpec(url, parameters), AsText(std::move(callback)));
+    Send(GetOptions(url, parameters), AsText(std::move(callback)));
 }
 void HttpHelper::OnPost(const std::string& url, RequestCallback callback, const FormFields& fields) {
-    Send(PostSpec(url, fields), std::move(callback));
+    Send(PostOptions(url, fields), std::move(callback));
 }
 void HttpHelper::OnPostText(const std::string& url, TextCallback callback, const FormFields& fields) {
-    Send(PostSpec(url, fields), AsText(std::move(callback)));
+    Send(PostOptions(url, fields), AsText(std::move(callback)));
 }
 void HttpHelper::OnPostBytes(const std::string& url, BytesCallback callback, const FormFields& fields) {
-    Send(PostSpec(url, fields), AsText(std::move(callback)));
+    Send(PostOptions(url, fields), AsText(std::move(callback)));
 }
 
 }  // namespace qv

@@ -35,7 +35,7 @@ public:
     static std::string BuildGetUrl(const std::string& url, const FormFields& parameters);
 
 private:
-    void Send(http::RequestSpec spec, RequestCallback callback);
+    void Send(http::RequestOptions options, RequestCallback callback);
 };
 
 }  // namespace qv

@@ -169,14 +169,14 @@ Routine WWWHelper::WaitLoad(std::optional<WWWForm> form, float timeout, bool syn
         return sync ? std::chrono::duration<float>(std::chrono::steady_clock::now() - wallStart).count()
                     : Time::realtimeSinceStartup() - started;
     };
-    http::RequestSpec spec;
-    spec.url = url;
+    http::RequestOptions options;
+    options.url = url;
     if (form) {
-        spec.post = true;
-        spec.body = form->Body();
-        spec.contentType = form->contentType;
+        options.post = true;
+        options.body = form->Body();
+        options.contentType = form->contentType;
     }
-    const http::RequestPtr request = http::HttpClient::Start(std::move(spec));
+    const http::RequestPtr request = http::HttpClient::Start(std::move(options));
     while (!request->IsDone() && !error) {
         Step(request, elapsed(), timeout);
         if (error) break;

@@ -35,8 +35,8 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
     return request->AbortRequested() ? 1 : 0;  // non-zero makes curl stop the transfer
 }
 
-void Configure(CURL* easy, const RequestSpec& spec, char* errorText) {
-    curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+void Configure(CURL* easy, const RequestOptions& options, char* errorText) {
+    curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -45,11 +45,11 @@ void Configure(CURL* easy, const RequestSpec& spec, char* errorText) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
-    if (spec.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, spec.timeoutMs);
-    if (spec.post) {
+    if (options.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    if (options.post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
     }
 }
 
@@ -66,8 +66,8 @@ public:
         return worker;
     }
 
-    RequestPtr Start(RequestSpec spec, Completion done) {
-        auto request = std::make_shared<HttpRequest>(std::move(spec));
+    RequestPtr Start(RequestOptions options, Completion done) {
+        auto request = std::make_shared<HttpRequest>(std::move(options));
         {
             std::lock_guard lock(m_Mutex);
             m_Queued.push_back({request, std::move(done)});
@@ -122,9 +122,9 @@ private:
             Transfer transfer{request, std::move(done)};
             transfer.easy = curl_easy_init();
             HttpRequest* raw = request.get();
-            Configure(transfer.easy, request->Spec(), nullptr);
-            if (request->Spec().post) {
-                const std::string type = "Content-Type: " + request->Spec().contentType;
+            Configure(transfer.easy, request->Options(), nullptr);
+            if (request->Options().post) {
+                const std::string type = "Content-Type: " + request->Options().contentType;
                 transfer.headers = curl_slist_append(nullptr, type.c_str());
                 curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
             }
@@ -204,20 +204,20 @@ private:
 
 }  // namespace
 
-RequestPtr HttpClient::Start(RequestSpec spec, Completion done) { return Worker::Get().Start(std::move(spec), std::move(done)); }
+RequestPtr HttpClient::Start(RequestOptions options, Completion done) { return Worker::Get().Start(std::move(options), std::move(done)); }
 
 RequestPtr HttpClient::Get(std::string url, Completion done) {
-    RequestSpec spec;
-    spec.url = std::move(url);
-    return Start(std::move(spec), std::move(done));
+    RequestOptions options;
+    options.url = std::move(url);
+    return Start(std::move(options), std::move(done));
 }
 
 RequestPtr HttpClient::PostForm(std::string url, std::string formBody, Completion done) {
-    RequestSpec spec;
-    spec.url = std::move(url);
-    spec.post = true;
-    spec.body = std::move(formBody);
-    return Start(std::move(spec), std::move(done));
+    RequestOptions options;
+    options.url = std::move(url);
+    options.post = true;
+    options.body = std::move(formBody);
+    return Start(std::move(options), std::move(done));
 }
 
 HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long timeoutMs) {
@@ -225,10 +225,10 @@ HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long 
     BlockingResult result;
     CURL* easy = curl_easy_init();
     char errorText[CURL_ERROR_SIZE] = {};
-    RequestSpec spec;
-    spec.url = url;
-    spec.timeoutMs = timeoutMs;
-    Configure(easy, spec, errorText);
+    RequestOptions options;
+    options.url = url;
+    options.timeoutMs = timeoutMs;
+    Configure(easy, options, errorText);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
         static_cast<std::string*>(user)->append(data, size * count);

@@ -16,7 +16,7 @@ namespace qv::http {
 class HttpClient {
 public:
     /// Queues the request on the worker; `done` (optional) runs on the worker when it finishes.
-    static RequestPtr Start(RequestSpec spec, Completion done = {});
+    static RequestPtr Start(RequestOptions options, Completion done = {});
     static RequestPtr Get(std::string url, Completion done = {});
     static RequestPtr PostForm(std::string url, std::string formBody, Completion done = {});
 

@@ -12,7 +12,7 @@
 
 namespace qv::http {
 
-struct RequestSpec {
+struct RequestOptions {
     std::string url;
     /// With a form body (even an empty one) the request is a POST.
     bool post = false;
@@ -24,9 +24,9 @@ struct RequestSpec {
 
 class HttpRequest {
 public:
-    explicit HttpRequest(RequestSpec spec) : m_Spec(std::move(spec)) {}
+    explicit HttpRequest(RequestOptions options) : m_Options(std::move(options)) {}
 
-    const RequestSpec& Spec() const { return m_Spec; }
+    const RequestOptions& Options() const { return m_Options; }
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
     /// 0..1: received bytes over the announced length; 1 once done.
     float Progress() const { return m_Progress.load(std::memory_order_relaxed); }
@@ -48,7 +48,7 @@ public:
     void Finish(long status, std::string error);
 
 private:
-    const RequestSpec m_Spec;
+    const RequestOptions m_Options;
     mutable std::mutex m_Mutex;
     std::string m_Body;
     std::string m_Error;
