@@ -14,8 +14,9 @@
 // each, trigger overlaps of each.
 #include <benchmark/benchmark.h>
 
+#include "SideBySide.h"
+
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -240,25 +241,16 @@ void TowersAgainstPlain(benchmark::State& state, bool awake) {
         plain.SleepAll();
         stepBoth(5);
     }
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, reference = 0;
-    int64_t steps = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        world.StepPhysics(kStep);
-        world.DispatchPhysicsEvents();
-        const auto t1 = Clock::now();
-        plain.Step(kStep);
-        const auto t2 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        reference += std::chrono::duration<double>(t2 - t1).count();
-        ++steps;
-        state.SetIterationTime(mine);
-    }
-    state.counters["ours_us"] = ours / static_cast<double>(steps) * 1e6;
-    state.counters["plain_us"] = reference / static_cast<double>(steps) * 1e6;
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    const bench::SideBySideTimes times = bench::TimeSideBySide(
+        state,
+        [&] {
+            world.StepPhysics(kStep);
+            world.DispatchPhysicsEvents();
+        },
+        [&] { plain.Step(kStep); });
+    state.counters["ours_us"] = times.OursMicros();
+    state.counters["plain_us"] = times.ReferenceMicros();
+    state.counters["ratio"] = times.Ratio();
     state.counters["awake"] = world.AwakeBodyCount();
     state.counters["plain_awake"] = plain.AwakeBodyCount();
     state.counters["substeps"] = world.LastSubSteps();

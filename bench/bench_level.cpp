@@ -5,6 +5,8 @@
 // Tower, rebuilt by the automatic builder through the touch path.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <memory>
 
 #include "core/hub/GameField.h"
@@ -27,17 +29,8 @@ LevelPortraitController* LevelField(GameHarness& game) {
 
 /// The game with the tower built and judged once, drawn from the start.
 std::unique_ptr<GameHarness> JudgedTower(benchmark::State& state) {
-    GameBootOptions options;
-    options.beforeBoot = [](const std::filesystem::path&) { SaveReturningPlayer(); };
-    auto game = std::make_unique<GameHarness>(options);
-    if (!game->Frames().EnableRendering()) {
-        state.SkipWithError("no headless renderer");
-        return nullptr;
-    }
-    if (!game->StepUntilShowing("UIHome")) {
-        state.SkipWithError("the home screen never showed");
-        return nullptr;
-    }
+    auto game = DrawnGameAtHome(state);
+    if (!game) return nullptr;
     auto* builder = game->Frames().GetScene().CreateNode("LevelBuilder")->AddComponent<LevelBuilder>();
     builder->levels = {"eiffel_tower"};
     if (!game->Frames().StepUntil([&] { return builder->Done(); }, 60 * 240) || !builder->Runs()[0].result) {

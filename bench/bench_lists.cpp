@@ -4,6 +4,8 @@
 // rows' star animations, drawing every visible row). Targets: opening under 50 ms; a scrolling frame under 3 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <memory>
 #include <string>
 
@@ -23,17 +25,8 @@ constexpr const char* kList = "UILevel";
 
 /// A returning player at home, drawn headless; null (reported) on any failure.
 std::unique_ptr<GameHarness> HomeGame(benchmark::State& state) {
-    GameBootOptions options;
-    options.beforeBoot = [](const std::filesystem::path&) { SaveReturningPlayer(); };
-    auto game = std::make_unique<GameHarness>(options);
-    if (!game->Frames().EnableRendering()) {
-        state.SkipWithError("no headless renderer");
-        return nullptr;
-    }
-    if (!game->StepUntilShowing("UIHome")) {
-        state.SkipWithError("the game did not reach home");
-        return nullptr;
-    }
+    auto game = DrawnGameAtHome(state);
+    if (!game) return nullptr;
     game->Frames().StepFrames(30);
     return game;
 }

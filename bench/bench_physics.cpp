@@ -4,7 +4,8 @@
 // ratio = wrapper / plain (target at most 1.15), awake bodies.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "SideBySide.h"
+
 #include <map>
 #include <random>
 #include <vector>
@@ -132,25 +133,16 @@ void MeasureAgainstPlain(benchmark::State& state, const Layout& layout, bool sle
         world.DispatchPhysicsEvents();
         plain.Step(kStep);
     }
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, reference = 0;
-    int64_t steps = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        world.StepPhysics(kStep);
-        world.DispatchPhysicsEvents();
-        const auto t1 = Clock::now();
-        plain.Step(kStep);
-        const auto t2 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        reference += std::chrono::duration<double>(t2 - t1).count();
-        ++steps;
-        state.SetIterationTime(mine);
-    }
-    state.counters["wrapper_us"] = ours / static_cast<double>(steps) * 1e6;
-    state.counters["plain_us"] = reference / static_cast<double>(steps) * 1e6;
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    const bench::SideBySideTimes times = bench::TimeSideBySide(
+        state,
+        [&] {
+            world.StepPhysics(kStep);
+            world.DispatchPhysicsEvents();
+        },
+        [&] { plain.Step(kStep); });
+    state.counters["wrapper_us"] = times.OursMicros();
+    state.counters["plain_us"] = times.ReferenceMicros();
+    state.counters["ratio"] = times.Ratio();
     state.counters["awake"] = world.AwakeBodyCount();
     state.counters["plain_awake"] = plain.AwakeBodyCount();
     state.counters["contacts"] = world.ContactCount();
