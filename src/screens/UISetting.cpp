@@ -10,6 +10,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 
 namespace qv {
@@ -75,6 +76,7 @@ void UISetting::OnEnable() {
     if (Sound) Sound->SetValueWithoutNotify(m_whenOpened.SfxVolume);
     if (dropdown) dropdown->SetValueWithoutNotify(IndexOf(LocalizationManager::Current().Language()));
     APP().SendMessage(Global::Volume);
+    PopIn(GetNode());
 }
 
 void UISetting::Close() { APP().SendMessage(Global::Colse_UIPanel, PanelName()); }

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Toggles.h"
 #include "screens/CurrentPlayer.h"
 #include "screens/ParentGate.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 
 namespace qv {
@@ -89,6 +90,7 @@ void UIUserInfo::OnEnable() {
     if (lockSwitch) lockSwitch->SetCheck(settings ? settings->childLock : true, false);
     if (name) name->SetTextWithoutNotify(user.username);
     if (nameGate) nameGate->GetNode()->SetActive(true);
+    PopIn(GetNode());
 }
 
 void UIUserInfo::Close() { APP().SendMessage(Global::Colse_UIPanel, PanelName()); }
