@@ -1,6 +1,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "screens/UIAdvert.h"
 #include "screens/UIAge.h"
 #include "screens/UIBuildInfo.h"
 #include "screens/UIFreeResult.h"
@@ -14,7 +15,9 @@
 #include "screens/UIMap.h"
 #include "screens/UIPointer.h"
 #include "screens/UIProgress.h"
+#include "screens/UISetting.h"
 #include "screens/UIStart.h"
+#include "screens/UIUserInfo.h"
 
 namespace qv {
 
@@ -33,6 +36,9 @@ void RegisterScreenComponents() {
     registry.Register<UILevel>("UILevel", "UIPanel");
     registry.Register<UIMap>("UIMap", "UIPanel");
     registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
+    registry.Register<UISetting>("UISetting", "UIPanel");
+    registry.Register<UIUserInfo>("UIUserInfo", "UIPanel");
+    registry.Register<UIAdvert>("UIAdvert", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIPointer.h"
 
@@ -20,6 +21,9 @@ namespace qv {
 namespace {
 
 constexpr const char* kScreen = "UIHome";
+// How long the challenge button's "coming soon" bubble stays up.
+constexpr float kComingSoonSeconds = 2;
+constexpr const char* kHideComingSoon = "UIHome.HideComingSoon";
 
 void SetShown(Node* node, bool shown) {
     if (node) node->SetActive(shown);
@@ -48,6 +52,7 @@ void UIHome::Awake() {
     // The challenge button's pictures are optional; they switch with the others.
     m_langchallenge_en = root->Find("btn_challengement/btn/lang/en");
     m_langchallenge_cn = root->Find("btn_challengement/btn/lang/cn");
+    m_comingSoon = FindScreenNode(root, kScreen, "btn_challengement/ComingSoon");
     ConnectPointer("Top/Items/star", StarTip.Get());
     ConnectPointer("Top/Items/build", BuildTip.Get());
 }
@@ -70,6 +75,7 @@ void UIHome::Start() {
     }
     SetShown(StarTip.Get(), false);
     SetShown(BuildTip.Get(), false);
+    SetShown(m_comingSoon.Get(), false);
     SwitchLanguage();
 }
 
@@ -87,6 +93,8 @@ void UIHome::OnEnable() {
 }
 
 void UIHome::OnDisable() {
+    CancelInvoke(kHideComingSoon);
+    SetShown(m_comingSoon.Get(), false);
     APP().RemoveListener(Global::Language_Switch, DelMessageDelivery::Bind(this, &UIHome::OnLanguageSwitch));
 }
 
@@ -116,7 +124,17 @@ void UIHome::OnFreeMode() {
     APP().SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
 }
 
-void UIHome::OnChallenge() { APP().SendMessage(Global::Sound_Sfx, std::string("pattern_select")); }
+void UIHome::OnChallenge() {
+    APP().SendMessage(Global::Sound_Sfx, std::string("pattern_select"));
+    // The challenge mode is still to come: say so, so the button does not look dead.
+    if (!m_comingSoon) return;
+    CancelInvoke(kHideComingSoon);
+    m_comingSoon->SetActive(true);
+    PopIn(m_comingSoon.Get());
+    Invoke(kHideComingSoon, [this] { SetShown(m_comingSoon.Get(), false); }, kComingSoonSeconds);
+}
+
+bool UIHome::ComingSoonShown() const { return m_comingSoon && m_comingSoon->ActiveInHierarchy(); }
 
 void UIHome::OnUser() { OpenPanel("UIUserInfo", "UIUserInfo", false); }
 

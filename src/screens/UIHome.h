@@ -39,7 +39,9 @@ public:
 
     void OnLevelMode();
     void OnFreeMode();
+    /// Plays its sound and shows the "coming soon" bubble beside the button for two seconds.
     void OnChallenge();
+    bool ComingSoonShown() const;
     void OnUser();
     void OnSetting();
     void OnMap();
@@ -50,6 +52,7 @@ private:
 
     Ref<Node> m_langchallenge_en;
     Ref<Node> m_langchallenge_cn;
+    Ref<Node> m_comingSoon;
 };
 
 }  // namespace qv

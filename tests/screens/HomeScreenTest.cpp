@@ -89,8 +89,8 @@ TEST_F(HomeScreenTest, TheTopButtonsOpenTheirScreensAndHomeStaysForPopups) {
         bool homeStays;
         bool built;  ///< false: a screen still to come, whose load fails, logged
     };
-    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true, false},
-                          {"Top/btns/btn_setting", "UISetting", true, false},
+    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true, true},
+                          {"Top/btns/btn_setting", "UISetting", true, true},
                           {"Top/btns/btn_map", "UIMap", false, true}};
     for (const auto& c : cases) {
         OpenHome();
@@ -103,6 +103,25 @@ TEST_F(HomeScreenTest, TheTopButtonsOpenTheirScreensAndHomeStaysForPopups) {
         EXPECT_EQ(Visible("UIHome"), c.homeStays) << c.button;
         h.StepFrames(1);
     }
+}
+
+TEST_F(HomeScreenTest, ChallengeSaysComingSoonInTheLanguageForTwoSeconds) {
+    OpenHome();
+    auto* home = Panel<UIHome>("UIHome");
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->ComingSoonShown());
+    Press("UIHome", "btn_challengement/btn");
+    EXPECT_TRUE(home->ComingSoonShown());
+    h.StepFrames(1);
+    EXPECT_EQ(Find("UIHome", "btn_challengement/ComingSoon/Text")->GetComponent<Text>()->GetText(), "Coming soon!");
+    LocalizationManager::Current().SetCurrentLanguage("Chinese");
+    EXPECT_EQ(Find("UIHome", "btn_challengement/ComingSoon/Text")->GetComponent<Text>()->GetText(), "马上就来！");
+    h.StepFrames(60);
+    Press("UIHome", "btn_challengement/btn");  // a second tap starts the two seconds again
+    h.StepFrames(90);
+    EXPECT_TRUE(home->ComingSoonShown());
+    h.StepFrames(40);
+    EXPECT_FALSE(home->ComingSoonShown());
 }
 
 TEST_F(HomeScreenTest, TheModePicturesFollowTheLanguageAtOnce) {

@@ -5,8 +5,14 @@
 #include "data/DefaultRecords.h"
 #include "data/SaveLoadManager.h"
 #include "platform/anim/SkeletonGraphic.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "screens/UIAge.h"
 #include "screens/UIGender.h"
+#include "screens/UISetting.h"
+#include "screens/UIUserInfo.h"
 
 namespace qv::test {
 namespace {
@@ -16,6 +22,9 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ConfigManager::Current().userData = std::make_shared<UserData>(DefaultUserData());
+        auto settings = std::make_shared<SystemSetting>();
+        settings->language = "English";
+        ConfigManager::Current().systemSetting = settings;
     }
     static std::optional<UserData> SavedPlayer() {
         return SaveLoadManager::LoadAs<UserData>(UserData::File, SaveLoadManager::kFolder);
@@ -81,6 +90,66 @@ TEST_F(ProfileScreensTest, WithoutACurrentPlayerANewOneIsStarted) {
     Press("UIGender", "btn_girl");
     ASSERT_TRUE(ConfigManager::Current().userData);
     EXPECT_EQ(ConfigManager::Current().userData->gender, Gender::Girl);
+}
+
+TEST_F(ProfileScreensTest, TheWelcomeNoticeLeadsToTheGenderQuestion) {
+    Open("UIAdvert", "UIAdvert");
+    ASSERT_TRUE(Visible("UIAdvert"));
+    Press("UIAdvert", "btn_next");
+    EXPECT_FALSE(Visible("UIAdvert"));
+    EXPECT_TRUE(Visible("UIGender"));
+}
+
+TEST_F(ProfileScreensTest, SettingsRecordTheConfirmedLanguageAndSaveOnlyOnOk) {
+    struct Case {
+        int index;  ///< in the list: Chinese, English
+        const char* button;
+        const char* language;  ///< current afterwards
+        const char* saved;     ///< in the file afterwards; "" when nothing was saved
+        const char* event;
+    };
+    const Case cases[] = {{0, "btn_cancel", "English", "", ""},
+                          {0, "btn_sure", "Chinese", "Chinese", "Start game_language 1"},
+                          {1, "btn_sure", "English", "English", "Start game_language 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" ") + std::to_string(c.index));
+        Open("UISetting", "UISetting");
+        auto* settings = Panel<UISetting>("UISetting");
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->lans, (std::vector<std::string>{"Chinese", "English"}));
+        settings->dropdown->SetValue(c.index);
+        settings->Sound->SetValue(0.25f);
+        EXPECT_FLOAT_EQ(ConfigManager::Current().systemSetting->SfxVolume, 0.25f) << "effects play at once at it";
+        Press("UISetting", c.button);
+        EXPECT_FALSE(Visible("UISetting"));
+        EXPECT_EQ(LocalizationManager::Current().Language(), c.language);
+        const auto saved = SaveLoadManager::LoadAs<SystemSetting>(SystemSetting::File, SaveLoadManager::kFolder);
+        EXPECT_EQ(saved ? saved->language : "", c.saved);
+        EXPECT_FLOAT_EQ(ConfigManager::Current().systemSetting->SfxVolume, *c.saved ? 0.25f : 1.0f);
+        EXPECT_EQ(ProgressionEvents().empty() ? "" : ProgressionEvents().back(), c.event);
+    }
+}
+
+TEST_F(ProfileScreensTest, TheProfileShowsThePlayerAndSavesOnlyAChangedName) {
+    auto& user = *ConfigManager::Current().userData;
+    user.gender = Gender::Girl;
+    user.age = Age::Age6;
+    user.username = "Mia";
+    Open("UIUserInfo", "UIUserInfo");
+    auto* info = Panel<UIUserInfo>("UIUserInfo");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->gender->SpriteName(), "icon_Girl");
+    EXPECT_EQ(info->age->GetText(), "6 years old");
+    LocalizationManager::Current().SetCurrentLanguage("Chinese");
+    EXPECT_EQ(info->age->GetText(), "6 岁");
+    EXPECT_EQ(info->name->GetText(), "Mia");
+    Press("UIUserInfo", "btn_sure");
+    EXPECT_FALSE(SavedPlayer()) << "an unchanged name is not saved again";
+    Open("UIUserInfo", "UIUserInfo");
+    info->name->SetText("  Mia 小美 ");
+    Press("UIUserInfo", "btn_sure");
+    ASSERT_TRUE(SavedPlayer());
+    EXPECT_EQ(SavedPlayer()->username, "Mia 小美") << "spaces around the name are dropped";
 }
 
 }  // namespace

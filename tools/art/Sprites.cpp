@@ -16,6 +16,7 @@ SpriteList AllSprites() {
     AddField(list);
     AddLevelResult(list);
     AddLevelScreens(list);
+    AddSettings(list);
     return list;
 }
 

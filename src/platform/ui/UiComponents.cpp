@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/controls/ControlComponents.h"
 
 namespace qv {
 
@@ -117,6 +118,7 @@ void RegisterUiComponents() {
     r.Register<ContentSizeFitter>("ContentSizeFitter", "Component",
                                   {Field("m_HorizontalFit", &ContentSizeFitter::m_HorizontalFit),
                                    Field("m_VerticalFit", &ContentSizeFitter::m_VerticalFit)});
+    RegisterControlComponents();
 }
 
 }  // namespace qv
