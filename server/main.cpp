@@ -1,14 +1,18 @@
 // quorvel-rank: the ranking server of the game.
 //
-//   quorvel-rank [--port N] [--host ADDRESS] [--data-dir DIR] [--posts-per-minute N]
+//   quorvel-rank [--port N] [--host ADDRESS] [--data-dir DIR] [--db CONNECTION] [--posts-per-minute N]
 //
-// Results are kept in DIR/ranking.sqlite (SQLite in WAL mode); the ranking order is rebuilt from
-// it at start.
+// Results are kept in DIR/ranking.sqlite (SQLite in WAL mode), or in PostgreSQL when a libpq
+// connection string is given by --db or by the environment variable QUORVEL_RANK_DB (better for
+// one that holds a password: the environment does not show in the process list). The ranking
+// order is rebuilt from the store at start.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
@@ -24,7 +28,8 @@ void OnSignal(int) {
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "quorvel-rank: " << problem << "\n";
-    std::cerr << "usage: quorvel-rank [--port N] [--host ADDRESS] [--data-dir DIR] [--posts-per-minute N]\n";
+    std::cerr << "usage: quorvel-rank [--port N] [--host ADDRESS] [--data-dir DIR] [--db CONNECTION] "
+                 "[--posts-per-minute N]\n";
     return problem.empty() ? 0 : 2;
 }
 
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
     int port = 8083;
     std::string host = "0.0.0.0";
     std::filesystem::path dataDir = "quorvel-rank-data";
+    const char* fromEnvironment = std::getenv("QUORVEL_RANK_DB");
+    std::string database = fromEnvironment ? fromEnvironment : "";
     qv::rank::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -54,6 +61,8 @@ int main(int argc, char** argv) {
             host = value;
         } else if (flag == "--data-dir") {
             dataDir = value;
+        } else if (flag == "--db") {
+            database = value;
         } else if (flag == "--posts-per-minute") {
             if (!Number(value, 1, 1000000, options.postsPerMinute)) return Usage("--posts-per-minute wants a positive number");
         } else {
@@ -61,10 +70,16 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        std::filesystem::create_directories(dataDir);
+        std::unique_ptr<qv::rank::RankStore> store;
+        if (database.empty()) {
+            std::filesystem::create_directories(dataDir);
+            store = qv::rank::OpenSqliteStore((dataDir / "ranking.sqlite").string());
+        } else {
+            store = qv::rank::OpenPostgresStore(database);  // never echoed: it may hold a password
+        }
         const qv::rank::GeoIpCountry countries;
         if (!countries.Available()) std::cerr << "quorvel-rank: no GeoIP country database; countries stay empty\n";
-        qv::rank::RankService service(qv::rank::OpenSqliteStore((dataDir / "ranking.sqlite").string()),
+        qv::rank::RankService service(std::move(store),
                                       [&countries](const std::string& address) { return countries.Of(address); });
         qv::rank::RankHttpServer server(service, options);
         const int bound = server.Bind(host, port);

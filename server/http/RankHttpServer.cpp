@@ -53,6 +53,8 @@ bool RankHttpServer::AllowPost(const std::string& address) {
 void RankHttpServer::Routes() {
     httplib::Server& s = *m_Server;
     s.set_payload_max_length(m_Options.bodyLimit);
+    const auto workers = static_cast<size_t>(std::max(1, m_Options.workers));
+    s.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     s.set_keep_alive_max_count(static_cast<size_t>(std::max(1, m_Options.keepAliveRequests)));
     s.set_read_timeout(5, 0);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -31,6 +31,9 @@ struct ServerOptions {
     /// Requests one connection may carry (1: close after each answer, so Stop() never waits on
     /// an idle client).
     int keepAliveRequests = 100;
+    /// Connections served at once: a kept-alive connection holds its worker between requests,
+    /// so this many clients are answered without queueing.
+    int workers = 64;
 };
 
 class RankHttpServer {

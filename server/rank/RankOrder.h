@@ -6,10 +6,13 @@
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "rank/RankEntry.h"
 
@@ -20,6 +23,17 @@ public:
     void Insert(const RankEntry& entry) {
         m_Tree.insert(KeyOf(entry));
         m_Entries[entry.id] = entry;
+    }
+    /// Every entry at once, as at start: inserted best first, so each insertion walks the same
+    /// warm edge of the tree instead of a random path through a million nodes.
+    void Build(std::vector<RankEntry> entries) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const RankEntry& a, const RankEntry& b) { return KeyOf(a) < KeyOf(b); });
+        m_Entries.reserve(m_Entries.size() + entries.size());
+        for (RankEntry& entry : entries) {
+            m_Tree.insert(KeyOf(entry));
+            m_Entries.emplace(entry.id, std::move(entry));
+        }
     }
     std::size_t Size() const { return m_Tree.size(); }
     /// 1-based rank of a stored entry.

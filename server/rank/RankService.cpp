@@ -70,7 +70,9 @@ Reply Refusal(int status, const std::string& message) {
 
 RankService::RankService(std::unique_ptr<RankStore> store, CountryLookup country)
     : m_Store(std::move(store)), m_Country(std::move(country)) {
-    m_Store->ForEach([this](const RankEntry& e) { m_Order.Insert(e); });
+    std::vector<RankEntry> stored;
+    m_Store->ForEach([&stored](const RankEntry& e) { stored.push_back(e); });
+    m_Order.Build(std::move(stored));
 }
 
 bool RankService::ParseHeight(const std::string& text, double& height) {

@@ -22,4 +22,8 @@ public:
 /// opened or is not a ranking store.
 std::unique_ptr<RankStore> OpenSqliteStore(const std::string& file);
 
+/// PostgreSQL through a libpq connection string ("host=... dbname=..." or a postgresql:// URL);
+/// the table is made when missing. Throws std::runtime_error when it cannot connect.
+std::unique_ptr<RankStore> OpenPostgresStore(const std::string& connection);
+
 }  // namespace qv::rank

@@ -1,16 +1,19 @@
-// The ranking service and quorvel-rank's HTTP routes, on a real SQLite file and on loopback.
+// The ranking service and quorvel-rank's HTTP routes, on a real SQLite file, on a throw-away
+// PostgreSQL, and on loopback.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "LoopbackServer.h"
+#include "ThrowawayPostgres.h"
 #include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
 #include "platform/net/HttpClient.h"
@@ -38,12 +41,35 @@ protected:
     }
 };
 
-TEST_F(RankServiceTest, RepliesTopThreeNeighboursAndOwnAndSurvivesARestart) {
+enum class StoreKind { Sqlite, Postgres };
+
+/// The same service behaviour on either store.
+class RankStoreTest : public RankServiceTest, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    std::optional<std::string> postgres;
+    void SetUp() override {
+        if (GetParam() != StoreKind::Postgres) return;
+        postgres = test::FreshPostgresDatabase();
+        if (!postgres) GTEST_SKIP() << "no throw-away PostgreSQL in this run (tools/pg/throwaway-postgres.sh)";
+    }
+    void TearDown() override {
+        if (postgres) test::DropPostgresDatabase(*postgres);
+        RankServiceTest::TearDown();
+    }
+    std::unique_ptr<RankStore> Open() const {
+        return postgres ? OpenPostgresStore(*postgres) : OpenSqliteStore(file.string());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, RankStoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const auto& info) { return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres"; });
+
+TEST_P(RankStoreTest, RepliesTopThreeNeighboursAndOwnAndSurvivesARestart) {
     {
-        RankService service(OpenSqliteStore(file.string()));
+        RankService service(Open());
         for (int i = 1; i <= 5; ++i) service.SaveAndList(Result("p" + std::to_string(i), std::to_string(i * 10)), "");
     }
-    RankService service(OpenSqliteStore(file.string()));  // the order is rebuilt from the file
+    RankService service(Open());  // the order is rebuilt from the store
     EXPECT_EQ(service.Count(), 5u);
     const Reply reply = service.SaveAndList(Result("me", "25,5"), "");
     ASSERT_EQ(reply.status, 200);
@@ -61,8 +87,8 @@ TEST_F(RankServiceTest, RepliesTopThreeNeighboursAndOwnAndSurvivesARestart) {
     EXPECT_EQ(service.Top(3)[1].userID, "quick");
 }
 
-TEST_F(RankServiceTest, EveryFieldIsChecked) {
-    RankService service(OpenSqliteStore(file.string()));
+TEST_P(RankStoreTest, EveryFieldIsChecked) {
+    RankService service(Open());
     const struct {
         const char* field;
         const char* value;
@@ -151,8 +177,8 @@ TEST(GeoIpCountry, LocalAddressesHaveNoCountry) {
     EXPECT_NE(countries.Of("8.8.8.8"), "");
 }
 
-// quorvel-rank itself: --port and --data-dir, and an acknowledged result outlives a kill -9.
-TEST_F(RankServiceTest, TheServerProgramKeepsAcknowledgedResultsThroughAKill) {
+// quorvel-rank itself: --port and --data-dir (or --db), and an acknowledged result outlives a kill -9.
+TEST_P(RankStoreTest, TheServerProgramKeepsAcknowledgedResultsThroughAKill) {
     const fs::path dir = file.string() + ".d";
     const int port = test::ClosedPort();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -161,6 +187,7 @@ TEST_F(RankServiceTest, TheServerProgramKeepsAcknowledgedResultsThroughAKill) {
         if (pid == 0) {
             const std::string portText = std::to_string(port), dirText = dir.string();
             ::freopen("/dev/null", "w", stdout);
+            if (postgres) ::setenv("QUORVEL_RANK_DB", postgres->c_str(), 1);  // the way a password stays hidden
             execl(QUORVEL_RANK_BINARY, "quorvel-rank", "--host", "127.0.0.1", "--port", portText.c_str(), "--data-dir",
                   dirText.c_str(), static_cast<char*>(nullptr));
             _exit(127);
