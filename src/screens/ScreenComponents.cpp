@@ -15,6 +15,7 @@
 #include "screens/UIPointer.h"
 #include "screens/UIProgress.h"
 #include "screens/UIStart.h"
+#include "screens/tutorial/GuideMask.h"
 
 namespace qv {
 
@@ -33,6 +34,7 @@ void RegisterScreenComponents() {
     registry.Register<UILevel>("UILevel", "UIPanel");
     registry.Register<UIMap>("UIMap", "UIPanel");
     registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
+    registry.Register<GuideMask>("GuideMask", "MeshGraphic");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 
