@@ -128,6 +128,8 @@ private:
     void ShowGuide(int index, const char* key);
     /// Puts a lesson helper at a screen point.
     static void PlaceAt(Node* node, Vec2 screen);
+    /// The hand under the button in the hole.
+    void PointAtButton();
     /// The hole's rectangle on screen (pixels).
     Rect HoleOnScreen() const;
     RectTransform* RectOf(Button* button) const;

@@ -10,12 +10,15 @@
 // step 1; a block picked up again during the wait starts the wait again; ending a lesson stops its wait, so nothing of it comes back later. A guided block lost off the
 // field takes the overlay with it (the other blocks can be played) until the block comes back
 // to the tray as a new guided block, where its lesson starts again.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/hub/GameField.h"
 #include "data/LocalizationManager.h"
 #include "game/blocks/BlockState.h"
 #include "game/blocks/MoveBlock.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -37,10 +40,10 @@ using hud::Shown;
 
 /// The highlight is this much larger than the block.
 constexpr float kHighlightScale = 1.4f;
+/// How strongly the highlight glows around the block.
+constexpr float kGlowAlpha = 0.4f;
 /// Seconds of game time the lesson lets a settled block be admired.
 constexpr float kSettleWait = 3.0f;
-/// Where the hand points at a button: right of and below its hole, in screen pixels.
-constexpr Vec2 kHandAtButton{80, -80};
 
 Vec2 ToScreen(Vec3 world) {
     const Camera* camera = Camera::Main();
@@ -127,11 +130,22 @@ bool UIGame::PlaceHighlight() {
     Vec2 size{150, 150};
     if (sprite) {
         if (const Sprite* s = sprite->GetSprite()) image->SetSprite(s->Name());
+        // A glow in the block's own colour around it; the block itself shows through.
+        Color glow = sprite->GetColor();
+        glow.a = kGlowAlpha;
+        image->SetColor(glow);
         const Vec2 drawn = sprite->DrawnSize();
         const Vec3 scale = copy->LossyScale();
         const Vec2 origin = ToScreen(centre);
         const float pixelsPerUnit = (ToScreen(centre + Vec3{1, 0, 0}) - origin).x;
-        size = {std::abs(drawn.x * scale.x) * pixelsPerUnit, std::abs(drawn.y * scale.y) * pixelsPerUnit};
+        Vec2 world{std::abs(drawn.x * scale.x), std::abs(drawn.y * scale.y)};
+        // The hole holds the whole touch area too (in the tray it is larger than a thin block),
+        // so every touch that would reach the block passes.
+        if (const auto* box = touch->GetComponent<BoxCollider2D>()) {
+            const Vec3 t = touch->LossyScale();
+            world = {std::max(world.x, std::abs(box->Size().x * t.x)), std::max(world.y, std::abs(box->Size().y * t.y))};
+        }
+        size = world * pixelsPerUnit;
     }
     const float canvasScale = node->Parent() ? node->Parent()->LossyScale().x : 1.0f;
     rect->SetSizeDelta(size / (canvasScale > 0 ? canvasScale : 1.0f));
@@ -161,6 +175,17 @@ Rect UIGame::HoleOnScreen() const {
     if (MarkTargetArea)
         if (const RectTransform* area = RectTransform::Of(MarkTargetArea.Get())) return area->ScreenRect();
     return {};
+}
+
+void UIGame::PointAtButton() {
+    // Below the button, its finger on the button's lower edge: the buttons sit at the top
+    // corners, where a hand beside them would leave the screen.
+    Node* hand = MarkHead.Get();
+    const RectTransform* rect = hand ? RectTransform::Of(hand) : nullptr;
+    if (!rect) return;
+    const Rect hole = HoleOnScreen();
+    const Rect own = rect->ScreenRect();
+    PlaceAt(hand, {hole.Center().x + own.width * 0.25f, hole.y - own.height * 0.35f});
 }
 
 RectTransform* UIGame::RectOf(Button* button) const { return button ? RectTransform::Of(button->GetNode()) : nullptr; }
@@ -215,8 +240,7 @@ Routine UIGame::ShowTip() {
     ShowGuide(1, "tip4");
     step = 4;
     SetShown(MarkHead.Get(), true);
-    const Rect hole = HoleOnScreen();
-    PlaceAt(MarkHead.Get(), hole.Center() + kHandAtButton);
+    PointAtButton();
 }
 
 void UIGame::ContinueTutorialAfterTips() {
@@ -242,7 +266,7 @@ void UIGame::ChooseRestart() {
     PlayMask(RectOf(btn_refresh.Get()));
     ShowGuide(1, "tip5");
     SetShown(MarkHead.Get(), true);
-    PlaceAt(MarkHead.Get(), HoleOnScreen().Center() + kHandAtButton);
+    PointAtButton();
     if (MarkSkip) SetShown(MarkSkip->GetNode(), true);
 }
 
@@ -298,7 +322,10 @@ void UIGame::LateUpdate() {
     if (guideB && (step == 1 || step == 7)) PlaceAt(MarkDefault.Get(), {hole.Center().x, hole.YMax() + markH * 0.5f});
     if (guideB && step >= 1 && step <= 3) PlaceAt(MarkHead.Get(), corner);
     if (!guideB && Shown(MarkRotate.Get())) {
-        PlaceAt(MarkRotate.Get(), hole.Center());
+        // The turning sign above the block and the hand on its lower edge, so the block that
+        // is to be tapped stays in sight.
+        const float signH = RectTransform::Of(MarkRotate.Get())->ScreenRect().height;
+        PlaceAt(MarkRotate.Get(), {hole.Center().x, hole.YMax() + signH * 0.5f});
         PlaceAt(MarkHead.Get(), {hole.Center().x + hole.width * 0.1f, hole.y});
     }
     if (guideB && step == 7) PlaceAt(MarkHead.Get(), corner);
