@@ -12,7 +12,12 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiImage.h"
+#include "util/AnimationHelpers.h"
 #include "util/EaseAction.h"
+#include "util/EasyAnimation.h"
 #include "util/MathsHelper.h"
 #include "util/ObjectHelper.h"
 #include "util/TextHelpers.h"
@@ -268,6 +273,97 @@ TEST(EaseAinmationDrive, MapsClampedTimeThroughTheCurve) {
                "each component mapped, then eased");
     const EaseAinmationDrive instant(0, 0, 1, EaseActionMethod::Linear);
     EXPECT_FLOAT_EQ(instant.GetProgress(0), 1) << "a drive of no time is at its end";
+}
+
+// ---- the animation kit, on a running scene (60 frames a second) -----------------------------
+
+/// A component to run the helpers' routines on.
+class Runner : public Component {};
+
+TEST(EasyAnimation, EnlargeThatTurnsBackGrowsAndShrinksInAboutTwiceItsTime) {
+    TestHarness h;
+    Node* node = h.GetScene().CreateNode("Pop");
+    node->SetLocalScale({2, 2, 1});
+    auto* pop = node->AddComponent<EasyAnimation_Enlarge>();
+    pop->isBack = true;
+    pop->animationTime = 0.5f;
+    int ended = 0;
+    pop->AddListener([&] { ++ended; }, 1);
+    pop->Play();
+    float biggest = 0;
+    int frames = 0;
+    while (pop->isPlaying && frames < 300) {
+        h.StepFrames(1);
+        biggest = std::max(biggest, node->LocalScale().x);
+        ++frames;
+    }
+    EXPECT_FALSE(pop->isPlaying);
+    EXPECT_NEAR(frames / 60.0f, 1.0f, 0.15f) << "twice the animation time";
+    EXPECT_NEAR(biggest, 2, 0.1f) << "grew to full size";
+    EXPECT_NEAR(node->LocalScale().x, 0, 1e-4f) << "and shrank back to the start size";
+    EXPECT_EQ(ended, 1);
+    // Play while inactive does nothing; Play while playing does not start again.
+    node->SetActive(false);
+    pop->Play();
+    EXPECT_FALSE(pop->isPlaying);
+    node->SetActive(true);
+    int started = 0;
+    pop->AddListener([&] { ++started; }, 0);
+    pop->Play();
+    pop->Play();
+    EXPECT_EQ(started, 1);
+}
+
+TEST(EasyAnimation, FadeWithoutAnImageEndsAtOnceAndMoveAndRotateReachTheirGoals) {
+    TestHarness h;
+    auto* fade = h.GetScene().CreateNode("NoImage")->AddComponent<EasyAnimation_Fade>();
+    fade->Play();
+    h.StepFrames(3);
+    EXPECT_FALSE(fade->isPlaying) << "nothing to fade: the first step ends it";
+
+    Node* mover = h.GetScene().CreateNode("Mover");
+    auto* move = mover->AddComponent<EasyAnimation_Move>();
+    move->vector_To = {3, 0, 0};
+    move->easetype = EaseActionMethod::OutQuad;
+    auto* turn = mover->AddComponent<EasyAnimation_Rotate>();
+    turn->incrementRotate = {0, 0, 90};
+    move->Play();
+    turn->Play();
+    h.StepFrames(40);
+    EXPECT_NEAR(mover->LocalPosition().x, 3, 1e-4f);
+    EXPECT_NEAR(mover->LocalRotation(), 90, 1e-3f);
+    EXPECT_FALSE(move->isPlaying);
+}
+
+TEST(AnimationHelpers, FadesReachTheirGoalAndAnUnscaledFadeRunsWhileTheGameIsStopped) {
+    TestHarness h;
+    auto* runner = h.GetScene().CreateNode("Runner")->AddComponent<Runner>();
+    Node* canvas = h.GetScene().CreateNode("Canvas");
+    auto* image = canvas->AddComponent<UiImage>();
+    image->SetColor({1, 1, 1, 1});
+    runner->StartRoutine(FadeHelper::FadeImage(image, 0.5f, Color{0, 0.5f, 1, 0}));
+    h.StepFrames(10);
+    EXPECT_EQ(image->GetColor().r, 0) << "the colour goes at once";
+    EXPECT_GT(image->GetColor().a, 0) << "the alpha on its way";
+    h.StepFrames(30);
+    EXPECT_EQ(image->GetColor(), (Color{0, 0.5f, 1, 0}));
+
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    Time::SetTimeScale(0);
+    runner->StartRoutine(FadeHelper::FadeCanvasGroup(group, 0.25f, 0.2f, true));
+    auto* stopped = h.GetScene().CreateNode("Group2")->AddComponent<CanvasGroup>();
+    runner->StartRoutine(FadeHelper::FadeCanvasGroup(stopped, 0.25f, 0.2f, false));
+    h.StepFrames(30);
+    EXPECT_FLOAT_EQ(group->m_Alpha, 0.2f) << "unscaled: done while the game stands still";
+    EXPECT_FLOAT_EQ(stopped->m_Alpha, 1) << "scaled: waits for the game";
+    Time::SetTimeScale(1);
+
+    Node* mover = h.GetScene().CreateNode("Mover");
+    runner->StartRoutine(MovementHelper::MoveFromTo(mover, {0, 0, 0}, {2, 0, 0}, 0.5f, 0.01f));
+    h.StepFrames(60);
+    EXPECT_NEAR(mover->Position().x, 2, 1e-4f);
+    EXPECT_FLOAT_EQ(FadeHelper::SmoothStep(0, 10, 0.5f), 5);
+    EXPECT_FLOAT_EQ(FadeHelper::SmoothStep(0, 10, 2), 10);
 }
 
 }  // namespace
