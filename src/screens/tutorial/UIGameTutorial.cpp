@@ -130,8 +130,10 @@ bool UIGame::PlaceHighlight() {
     Vec2 size{150, 150};
     if (sprite) {
         if (const Sprite* s = sprite->GetSprite()) image->SetSprite(s->Name());
-        // A glow in the block's own colour around it; the block itself shows through.
-        Color glow = sprite->GetColor();
+        // A glow in the block's own colour around it (not the red of a blink that may be
+        // running); the block itself shows through.
+        auto* block = touch->GetComponent<MoveBlock>();
+        Color glow = block ? block->self : sprite->GetColor();
         glow.a = kGlowAlpha;
         image->SetColor(glow);
         const Vec2 drawn = sprite->DrawnSize();
@@ -316,8 +318,10 @@ void UIGame::LateUpdate() {
     if (!Alive(go->GetComponent<MoveBlock>()) || !PlaceHighlight()) return;
     PlayMask(BlockHighlight->GetRectTransform());
     const Rect hole = HoleOnScreen();
-    // The hand rests at the block's lower-right corner; the "here" sign sits on top of it.
-    const Vec2 corner{hole.XMax(), hole.y};
+    // The hand's finger rests on the block, right of its centre, the hand below it (the tray
+    // is at the screen's bottom edge); the "here" sign sits on top of the block.
+    const Rect hand = MarkHead ? RectTransform::Of(MarkHead.Get())->ScreenRect() : Rect{};
+    const Vec2 corner{hole.Center().x + hole.width * 0.2f + hand.width * 0.25f, hole.Center().y - hand.height * 0.35f};
     const float markH = MarkDefault ? RectTransform::Of(MarkDefault.Get())->ScreenRect().height : 0;
     if (guideB && (step == 1 || step == 7)) PlaceAt(MarkDefault.Get(), {hole.Center().x, hole.YMax() + markH * 0.5f});
     if (guideB && step >= 1 && step <= 3) PlaceAt(MarkHead.Get(), corner);
@@ -326,7 +330,8 @@ void UIGame::LateUpdate() {
         // is to be tapped stays in sight.
         const float signH = RectTransform::Of(MarkRotate.Get())->ScreenRect().height;
         PlaceAt(MarkRotate.Get(), {hole.Center().x, hole.YMax() + signH * 0.5f});
-        PlaceAt(MarkHead.Get(), {hole.Center().x + hole.width * 0.1f, hole.y});
+        PlaceAt(MarkHead.Get(), {hole.Center().x + hole.width * 0.1f + hand.width * 0.25f,
+                                 hole.Center().y - hand.height * 0.35f});
     }
     if (guideB && step == 7) PlaceAt(MarkHead.Get(), corner);
 }
