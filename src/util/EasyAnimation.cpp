@@ -4,6 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/UiImage.h"
+#include "util/ObjectHelper.h"
 
 namespace qv {
 
@@ -182,6 +183,7 @@ void RegisterUtilComponents() {
     registry.Register<EasyAnimation_Fade>("EasyAnimation_Fade", "EasyAnimationTemplateMethod",
                                           {Field("startAlpha", &EasyAnimation_Fade::startAlpha),
                                            Field("endAlpha", &EasyAnimation_Fade::endAlpha)});
+    registry.Register<ImageHelper>("ImageHelper", "Component");
 }
 
 }  // namespace qv

@@ -137,7 +137,7 @@ private:
     UiImage* Image() const;
 };
 
-/// Registers the four animations with their settings, for templates.
+/// Registers the four animations with their settings, and ImageHelper, for templates.
 void RegisterUtilComponents();
 
 }  // namespace qv

@@ -6,6 +6,8 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldDrawable.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "util/MathsHelper.h"
@@ -83,6 +85,24 @@ void ObjectHelper::DestroyAllChildren(Node& node) {
         Node* child = node.GetChild(i);
         if (scene) scene->Destroy(child);
     }
+}
+
+Component* VariousHelper::CopyComponent(const Component& original, Node& destination) {
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const ComponentType* type = registry.TypeOf(original);
+    if (!type) return nullptr;
+    Component* copy = nullptr;
+    for (const auto& c : destination.Components())
+        if (registry.TypeOf(*c) == type) copy = c.get();
+    if (!copy) {
+        std::unique_ptr<Component> made = registry.Create(type->name);
+        if (!made) return nullptr;
+        copy = destination.AddComponent(std::move(made));
+    }
+    const CloneMap references;  // references keep pointing where the original's do
+    for (const FieldInfo* field : registry.AllFields(*type))
+        if (field->name != "name" && field->copy) field->copy(original, *copy, references);
+    return copy;
 }
 
 Bounds BoundsHelper::GetColliderBounds(const Node& theObject) { return OwnElseDescendants(theObject, BoxBounds); }

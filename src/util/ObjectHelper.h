@@ -46,6 +46,18 @@ public:
     static Bounds GetRendererBounds(const Node& theObject);
 };
 
+class VariousHelper {
+public:
+    /// The component of `destination` of `original`'s type (added when it has none), with every
+    /// setting of `original` copied into it; null when the type is not registered or cannot be
+    /// made. Settings are the registered fields (ComponentRegistry), which is what a template
+    /// copy carries too.
+    static Component* CopyComponent(const Component& original, Node& destination);
+};
+
+/// A component with no behaviour, for templates that mark an image node.
+class ImageHelper : public Component {};
+
 class GUIHelper {
 public:
     /// The widget's corners in world space (lower-left, upper-left, upper-right, lower-right);

@@ -191,6 +191,28 @@ TEST(ObjectHelper, RectanglesLayersChildrenAndCorners) {
     h.StepFrames(1);
     EXPECT_EQ(parent->ChildCount(), 0u);
     EXPECT_EQ(BoundsHelper::GetRendererBounds(*parent).size, (Vec3{0, 0, 0})) << "nothing drawn: empty at the origin";
+    EXPECT_EQ(BoundsHelper::GetColliderBounds(*parent).center, (Vec3{0, 0, 0}));
+}
+
+TEST(VariousHelper, CopyComponentCopiesTheSettingsIntoTheSameTypeAddingItWhenMissing) {
+    TestHarness h;
+    RegisterUtilComponents();
+    Node* from = h.GetScene().CreateNode("From");
+    auto* move = from->AddComponent<EasyAnimation_Move>();
+    move->vector_To = {1, 2, 3};
+    move->animationTime = 0.8f;
+    move->easetype = EaseActionMethod::OutBounce;
+    Node* to = h.GetScene().CreateNode("To");
+    auto* copy = dynamic_cast<EasyAnimation_Move*>(VariousHelper::CopyComponent(*move, *to));
+    ASSERT_TRUE(copy) << "added";
+    EXPECT_EQ(copy->GetNode(), to);
+    EXPECT_EQ(copy->vector_To, (Vec3{1, 2, 3})) << "its own setting";
+    EXPECT_FLOAT_EQ(copy->animationTime, 0.8f) << "a setting of its base";
+    EXPECT_EQ(copy->easetype, EaseActionMethod::OutBounce);
+    move->animationTime = 2;
+    EXPECT_EQ(VariousHelper::CopyComponent(*move, *to), copy) << "the one it has is used again";
+    EXPECT_FLOAT_EQ(copy->animationTime, 2);
+    EXPECT_EQ(to->GetComponents<EasyAnimation_Move>().size(), 1u);
 }
 
 TEST(TimeHelper, ParsesHoursToMillisecondsAndRefusesOtherLengths) {
