@@ -16,6 +16,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiImage.h"
 #include "util/AnimationHelpers.h"
+#include "util/AnimatorHelper.h"
 #include "util/EaseAction.h"
 #include "util/EasyAnimation.h"
 #include "util/MathsHelper.h"
@@ -295,6 +296,31 @@ TEST(EaseAinmationDrive, MapsClampedTimeThroughTheCurve) {
                "each component mapped, then eased");
     const EaseAinmationDrive instant(0, 0, 1, EaseActionMethod::Linear);
     EXPECT_FLOAT_EQ(instant.GetProgress(0), 1) << "a drive of no time is at its end";
+}
+
+TEST(AnimatorHelper, SetsOnlyWhatTheAnimatorHasOrTheListNames) {
+    TestHarness h;
+    Node* node = h.GetScene().CreateNode("Widget");
+    auto* animator = node->AddComponent<Animator>();
+    animator->m_Parameters = {{"open", AnimatorParameterType::Bool, 0}, {"speed", AnimatorParameterType::Float, 0}};
+    animator->Rebuild();
+    EXPECT_TRUE(AnimatorHelper::HasParameterOfType(*animator, "open", AnimatorParameterType::Bool));
+    EXPECT_FALSE(AnimatorHelper::HasParameterOfType(*animator, "open", AnimatorParameterType::Float)) << "another kind";
+    EXPECT_FALSE(AnimatorHelper::HasParameterOfType(*animator, "", AnimatorParameterType::Bool));
+    AnimatorHelper::UpdateAnimatorBoolIfExists(*animator, "open", true);
+    AnimatorHelper::UpdateAnimatorFloatIfExists(*animator, "open", 3);  // the wrong kind: left alone
+    AnimatorHelper::UpdateAnimatorFloatIfExists(*animator, "missing", 3);
+    EXPECT_TRUE(animator->GetBool("open"));
+    std::vector<std::string> list;
+    AnimatorHelper::AddAnimatorParamaterIfExists(*animator, "speed", AnimatorParameterType::Float, list);
+    AnimatorHelper::AddAnimatorParamaterIfExists(*animator, "missing", AnimatorParameterType::Float, list);
+    EXPECT_EQ(list, std::vector<std::string>{"speed"});
+    AnimatorHelper::UpdateAnimatorFloat(*animator, "speed", 2.5f, &list);
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 2.5f);
+    AnimatorHelper::UpdateAnimatorBool(*animator, "open", false, &list);
+    EXPECT_TRUE(animator->GetBool("open")) << "not in the list: left alone";
+    AnimatorHelper::UpdateAnimatorBool(*animator, "open", false);
+    EXPECT_FALSE(animator->GetBool("open")) << "without a list: set directly";
 }
 
 // ---- the animation kit, on a running scene (60 frames a second) -----------------------------
