@@ -18,6 +18,7 @@
 #include "screens/UISetting.h"
 #include "screens/UIStart.h"
 #include "screens/UIUserInfo.h"
+#include "screens/tutorial/GuideMask.h"
 
 namespace qv {
 
@@ -39,6 +40,7 @@ void RegisterScreenComponents() {
     registry.Register<UISetting>("UISetting", "UIPanel");
     registry.Register<UIUserInfo>("UIUserInfo", "UIPanel");
     registry.Register<UIAdvert>("UIAdvert", "UIPanel");
+    registry.Register<GuideMask>("GuideMask", "MeshGraphic");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

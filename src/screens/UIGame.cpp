@@ -14,6 +14,8 @@
 #include "screens/LaunchRecord.h"
 #include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
+#include "screens/tutorial/GuideMask.h"
+#include "screens/tutorial/HudHelpers.h"
 
 namespace qv {
 
@@ -30,18 +32,9 @@ const std::vector<std::string>& HudMessages() {
     return names;
 }
 
-void SetShown(Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
-
-bool Shown(const Node* node) { return node && node->ActiveSelf(); }
-
-/// "a\nb" as written in the text tables becomes two lines.
-std::string WithLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
-}
+using hud::SetShown;
+using hud::Shown;
+using hud::WithLineBreaks;
 
 }  // namespace
 
@@ -51,6 +44,7 @@ void UIGame::Awake() {
     LookUpNodes();
     SetShown(Tips.Get(), false);
     SetShown(MarkRotate.Get(), false);
+    if (MarkMask) MarkMask->Init();
     SetShown(MarkHead.Get(), false);
     SetShown(MarkDrop.Get(), false);
     SetShown(MarkDefault.Get(), false);
@@ -79,6 +73,7 @@ void UIGame::LookUpNodes() {
     }
     BlockHighlight = FindScreenWidget<UiImage>(root, kScreen, "Block");
     Mark = FindScreenNode(root, kScreen, "Mark");
+    MarkMask = FindScreenWidget<GuideMask>(root, kScreen, "Mark");
     MarkTargetArea = FindScreenNode(root, kScreen, "Mark/TargetArea");
     MarkRotate = FindScreenNode(root, kScreen, "Mark/rotate");
     MarkHead = FindScreenNode(root, kScreen, "Mark/Head");
@@ -132,10 +127,6 @@ void UIGame::OnMessage(IMessage& message) {
     } else {
         OnTutorialMessage(name);
     }
-}
-
-void UIGame::OnTutorialMessage(const std::string& name) {
-    if (name == GameField::Guide_Droping) APP().SendMessage(GameField::GuideOver);
 }
 
 void UIGame::ShowCounter(int count) {
@@ -220,19 +211,16 @@ void UIGame::OnRestart() {
     if (CounterShown()) ShowCounter(m_levelBlocks);
     if (MarkShown()) {
         guideB = false;
-        SetShown(Mark.Get(), false);
+        EndTutorial();
         APP().SendMessage(GameField::GuideOver);
-        if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
     }
     APP().SendMessage(GameField::Restart);
 }
 
 void UIGame::OnSkipTutorial() {
     guideB = false;
-    go = nullptr;
-    SetShown(Mark.Get(), false);
+    EndTutorial();
     APP().SendMessage(GameField::GuideSkip);
-    if (MarkSkip) SetShown(MarkSkip->GetNode(), false);
 }
 
 }  // namespace qv

@@ -15,12 +15,16 @@
 #include "game/levels/LaunchParameters.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
+#include "platform/ui/UiTypes.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
 
 class Button;
+class GuideMask;
+class MoveBlock;
 class Node;
+class RectTransform;
 class Text;
 class UiImage;
 
@@ -44,7 +48,7 @@ public:
     int step = 0;
     /// The move tutorial is running.
     bool guideB = false;
-    /// The block the tutorial highlights.
+    /// The block the tutorial highlights (its touch area, tagged "Move").
     Ref<Node> go;
     /// The tutorial's wait before it points at the tip button, while it is set.
     RoutineHandle tipCor;
@@ -60,6 +64,7 @@ public:
     Ref<Text> Tip6Text;
     Ref<UiImage> BlockHighlight;
     Ref<Node> Mark;
+    Ref<GuideMask> MarkMask;
     Ref<Node> MarkTargetArea;
     Ref<Node> MarkRotate;
     Ref<Node> MarkHead;
@@ -75,6 +80,8 @@ public:
     void OnDestroy() override;
     void Display() override;
     void OnMessage(IMessage& message) override;
+    /// The lesson's per-frame follow step: the highlight and the hole stay on the block.
+    void LateUpdate() override;
 
     /// Makes the restart, tip and back buttons react, or not.
     void SetButtonEnable(bool enable);
@@ -95,16 +102,37 @@ private:
     void ShowCounter(int count);
     bool CounterShown() const;
     bool MarkShown() const;
-    /// Highlights the tray's tutorial blocks and starts their tutorials; the blocks that carry a
-    /// tutorial come with the stacking game, so there is nothing to find yet.
-    void StartTutorials() {}
-    /// The tutorials' steps (Guide_* messages); they come with the tutorial overlay.
-    /// Until the lessons are drawn, the move lesson ends as soon as its block has been dragged
-    /// into the field (GuideOver): the guided block would otherwise keep every other block from
-    /// being dragged.
+    // ---- the lessons (UIGameTutorial.cpp) ------------------------------------------------------
+    /// Display's lesson start: every tray block that carries a lesson gets it.
+    void StartTutorials();
+    /// The Guide_* messages of the blocks.
     void OnTutorialMessage(const std::string& name);
-    /// The move tutorial picks up again once the picture is closed.
-    void ContinueTutorialAfterTips() {}
+    /// The move lesson picks up again once the picture is closed.
+    void ContinueTutorialAfterTips();
+    /// The tray block that carries a lesson now (a move lesson when `move`), or null.
+    MoveBlock* FindGuideBlock(bool move) const;
+    /// The highlight and the hole on `block`.
+    void HighlightBlock(MoveBlock* block);
+    /// The highlight image over the block `go`: its place, size and turn.
+    bool PlaceHighlight();
+    void SetMove();
+    void SetDrop();
+    void SetMovable();
+    Routine ShowTip();
+    void ChooseRestart();
+    void RotateGuidStart();
+    void RotateGuidEnd();
+    /// Ends whatever lesson shows: its wait stopped, its overlay and helpers hidden.
+    void EndTutorial();
+    void PlayMask(RectTransform* target);
+    void ShowGuide(int index, const char* key);
+    /// Puts a lesson helper at a screen point.
+    static void PlaceAt(Node* node, Vec2 screen);
+    /// The hand under the button in the hole.
+    void PointAtButton();
+    /// The hole's rectangle on screen (pixels).
+    Rect HoleOnScreen() const;
+    RectTransform* RectOf(Button* button) const;
 
     /// The level's block count, read when the panel is displayed.
     int m_levelBlocks = 0;

@@ -9,7 +9,9 @@
 #include "harness/LogCapture.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/UIGame.h"
+#include "screens/tutorial/GuideMask.h"
 
 namespace qv::test {
 namespace {
@@ -258,6 +260,70 @@ TEST_F(GameHudTest, DuringTheCountdownTheButtonsDoNotReact) {
     Send(GameField::CoundDown_End);
     Press(kHud, "btn_refresh");
     EXPECT_EQ(sent.Names(), std::vector<std::string>{GameField::Restart});
+}
+
+TEST_F(GameHudTest, TheLessonOverlayLeavesExactlyItsHoleOpenAndCoversAllWithoutOne) {
+    StartLevel(1);
+    OpenHud();
+    auto* mask = Find(kHud, "Mark")->GetComponent<GuideMask>();
+    ASSERT_TRUE(mask) << "the overlay is a GuideMask";
+    auto* button = RectTransform::Of(Find(kHud, "btn_refresh"));
+    mask->Play(button);
+    h.StepFrames(1);
+    ASSERT_TRUE(Find(kHud, "Mark")->ActiveSelf());
+    const Rect hole = button->ScreenRect();
+    const Rect screen = RectTransform::Of(Find(kHud, "Mark"))->ScreenRect();
+    const struct {
+        const char* what;
+        Vec2 at;
+        bool passes;
+    } points[] = {{"the hole's centre", hole.Center(), true},
+                  {"just inside its corner", hole.Min() + Vec2{1, 1}, true},
+                  {"just left of it", {hole.x - 2, hole.Center().y}, false},
+                  {"just below it", {hole.Center().x, hole.y - 2}, false},
+                  {"the middle of the screen", screen.Center(), false},
+                  {"a screen corner", screen.Min() + Vec2{1, 1}, false}};
+    for (const auto& p : points) EXPECT_EQ(mask->PassesThrough(p.at), p.passes) << p.what;
+    UiMesh mesh;
+    mask->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 8u);
+    EXPECT_EQ(mesh.indices.size(), 24u);
+    // The triangles cover the screen less the hole: their areas add up to that.
+    float area = 0;
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vec2 a = mesh.vertices[static_cast<size_t>(mesh.indices[i])].position;
+        const Vec2 b = mesh.vertices[static_cast<size_t>(mesh.indices[i + 1])].position;
+        const Vec2 c = mesh.vertices[static_cast<size_t>(mesh.indices[i + 2])].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    const Rect own = RectTransform::Of(Find(kHud, "Mark"))->GetRect();
+    EXPECT_NEAR(area, own.width * own.height - mask->Hole().width * mask->Hole().height, 1.0f);
+    // A hole target that is hidden leaves no hole: everything is covered.
+    Find(kHud, "Mark/TargetArea")->SetActive(false);
+    h.StepFrames(1);
+    EXPECT_TRUE(mask->Hole().IsEmpty());
+    EXPECT_FALSE(mask->PassesThrough(hole.Center()));
+    Find(kHud, "Mark/TargetArea")->SetActive(true);
+    // A target reaching past the screen's edge is cut there, and nothing can be placed closes it.
+    auto* area2 = RectTransform::Of(Find(kHud, "Block"));
+    Find(kHud, "Block")->SetActive(true);
+    area2->SetSizeDelta({4000, 200});
+    mask->Play(area2);
+    h.StepFrames(1);
+    EXPECT_LE(mask->Hole().width, own.width + 0.5f);
+    mask->Play(nullptr);
+    EXPECT_FALSE(Find(kHud, "Mark")->ActiveSelf());
+}
+
+TEST_F(GameHudTest, TheOverlapHintStaysAwayDuringTheMoveLesson) {
+    StartLevel(1);
+    UIGame* hud = OpenHud();
+    hud->guideB = true;
+    Send(GameField::Tip_Show);
+    EXPECT_FALSE(Find(kHud, "Tip6")->ActiveSelf());
+    hud->guideB = false;
+    Send(GameField::Tip_Show);
+    EXPECT_TRUE(Find(kHud, "Tip6")->ActiveSelf());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/scene/TemplateJson.h"
 #include "screens/ScreenComponents.h"
 #include "ui/PanelComponents.h"
+#include "util/EasyAnimation.h"
 
 namespace qv {
 
@@ -26,6 +27,7 @@ void RegisterAllComponents() {
     RegisterPanelComponents();
     RegisterGameComponents();
     RegisterScreenComponents();
+    RegisterUtilComponents();
     auto& registry = ComponentRegistry::Instance();
     registry.Register<QuorvelGame::Main>("Main", "Base");
     registry.Register<GameMananger>("GameMananger", "Manager");

@@ -21,6 +21,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/PanelMsg.h"
 
 namespace qv {
@@ -266,6 +267,12 @@ Routine LevelBuilder::PlaceBlock(const PlannedBlock& planned) {
             Log::Error("LevelBuilder.PlaceBlock: no \"" + planned.block + "\" in the tray");
             co_return;
         }
+        // A lesson that waits for another block is left by its skip button, as a new child
+        // who does not want the lesson would.
+        if (!lessonsSeen && LessonWaitsForAnother(held.Get())) {
+            if (const Node* skip = LessonSkipButton()) co_await Tap(RectTransform::Of(skip)->ScreenRect().Center());
+            co_await Seconds{0.2f};
+        }
         // Wait while the panel scrolls: the place moves with it.
         co_await WaitUntil{[this] { return !Field() || !Field()->move; }};
         for (int t = 0, taps = TapsFor(planned.rotation); t < taps && held; ++t) {
@@ -325,6 +332,20 @@ Routine LevelBuilder::PlaceBlock(const PlannedBlock& planned) {
         Log::Warning("LevelBuilder.PlaceBlock: \"" + planned.block + "\" was not taken; trying again");
         co_await Seconds{0.5f};
     }
+}
+
+bool LevelBuilder::LessonWaitsForAnother(const MoveBlock* block) {
+    const FieldState& shared = MoveBlock::Shared();
+    const MoveBlock* move = shared.GuideMoveBlock.Get();
+    const MoveBlock* rotate = shared.GuideRotateBlock.Get();
+    return (move && move != block) || (rotate && rotate != block);
+}
+
+const Node* LevelBuilder::LessonSkipButton() const {
+    const Scene* scene = GetScene();
+    const Node* hud = scene ? scene->Find("UIGamePortrait") : nullptr;
+    const Node* skip = hud ? hud->Find("Mark/Button") : nullptr;
+    return skip && skip->ActiveInHierarchy() && RectTransform::Of(skip) ? skip : nullptr;
 }
 
 void LevelBuilder::Finish() {

@@ -26,6 +26,7 @@ namespace qv {
 
 class LevelPortraitController;
 class MoveBlock;
+class Node;
 struct OverParameters;
 struct PlannedBlock;
 
@@ -54,7 +55,8 @@ public:
     /// left unfinished.
     std::vector<size_t> leaveOut;
     /// Plays as a child who has seen the lessons (their flags are written first); false plays
-    /// the level as a new child would meet it.
+    /// the level as a new child would meet it, one who leaves a lesson by its skip button when
+    /// it waits for another block than the one to place.
     bool lessonsSeen = true;
     /// Game seconds to wait after a block has settled.
     float pause = 0.5f;
@@ -77,6 +79,10 @@ private:
     Routine Tap(Vec2 at);
     bool StartLevel(BuilderRun& run);
     LevelPortraitController* Field() const;
+    /// A lesson holds the other blocks: one waits, and `block` is not its block.
+    static bool LessonWaitsForAnother(const MoveBlock* block);
+    /// The in-game panel's lesson skip button while it shows; null otherwise.
+    const Node* LessonSkipButton() const;
     MoveBlock* TrayBlockFor(const PlannedBlock& planned) const;
     Vec3 TargetOf(const PlannedBlock& planned) const;
     static float NudgeFor(const std::vector<PlannedBlock>& plan, size_t index);

@@ -119,6 +119,10 @@ void MoveBlock::Initialize(Block* block, Node* point, std::shared_ptr<BlockInfo>
             Shared().GuideRotateBlock = this;
             GuideRotate = true;
         }
+        // The block announces its lesson as it comes to the tray: one made during the game (a
+        // guided block lost off the field comes back new) is met by the lesson too.
+        if (GuideMove) Send(GameField::Guide_Move);
+        if (GuideRotate) Send(GameField::Guide_RotateStart);
     }
 }
 

@@ -102,12 +102,21 @@ bool MoveBlock::CheckDestory() const {
     return wall != m_Colliders.end() && !wall->second.empty();
 }
 
-void MoveBlock::Execute(IMessage&) {
+void MoveBlock::Execute(IMessage& message) {
     try {
         if (GuideMove) {
             Application::Current()->GetPrefs().SetFloat(id + "move", 1);
             GuideMove = false;
             Shared().GuideMoveBlock.Reset();
+            return;
+        }
+        // A rotate lesson that is skipped ends too: its block would otherwise keep every other
+        // block from being dragged, with no lesson on screen to say why.
+        const bool lessonLeft = message.Name() == GameField::GuideSkip || message.Name() == GameField::GuideOver;
+        if (GuideRotate && lessonLeft) {
+            Application::Current()->GetPrefs().SetFloat(id + "rotate", 1);
+            GuideRotate = false;
+            if (Shared().GuideRotateBlock == this) Shared().GuideRotateBlock.Reset();
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("MoveBlock---Execute---=") + e.what());
