@@ -12,6 +12,7 @@
 #include "net/rank/RankingClient.h"
 #include "net/rank/RankingSettings.h"
 #include "platform/app/DecimalSeparator.h"
+#include "platform/net/HttpClient.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
@@ -97,6 +98,7 @@ void UIFreeResult::StartLookup() {
     const std::vector<std::string> services = RankingSettings::Current().ipEchoUrls;
     if (services.empty()) return;  // ranking on this device: no public address to find
     m_LookingUp = true;
+    http::HttpClient::Prepare();
     Loom::RunAsync([self = m_Self, services] {
         std::string found = PublicIp::Find(services);
         Loom::QueueOnMainThread([self, found] {

@@ -245,4 +245,6 @@ HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long 
 
 int HttpClient::InFlight() { return Worker::Get().InFlight(); }
 
+void HttpClient::Prepare() { Worker::Get(); }
+
 }  // namespace qv::http

@@ -26,8 +26,12 @@ public:
         std::string body;
         std::string error;
     };
-    /// A GET on the calling thread, at most `timeoutMs`. Never call it on the frame thread.
+    /// A GET on the calling thread, at most `timeoutMs`. Never call it on the frame thread, and
+    /// call Prepare() on the main thread before handing it to another.
     static BlockingResult GetBlocking(const std::string& url, long timeoutMs);
+    /// Sets the HTTP library (and its TLS library) up on the calling thread, once. A worker that
+    /// did it first could still be inside that set-up while the process exits, and crash it.
+    static void Prepare();
 
     /// Requests started and not yet finished.
     static int InFlight();
