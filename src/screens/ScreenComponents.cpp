@@ -11,6 +11,7 @@
 #include "screens/UILoadGame.h"
 #include "screens/UILevel.h"
 #include "screens/UILoading.h"
+#include "screens/UILock.h"
 #include "screens/UIMap.h"
 #include "screens/UIPointer.h"
 #include "screens/UIProgress.h"
@@ -33,6 +34,7 @@ void RegisterScreenComponents() {
     registry.Register<UILevel>("UILevel", "UIPanel");
     registry.Register<UIMap>("UIMap", "UIPanel");
     registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
+    registry.Register<UILock>("UILock", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

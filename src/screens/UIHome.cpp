@@ -12,6 +12,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/ParentGate.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIPointer.h"
 
@@ -120,7 +121,10 @@ void UIHome::OnChallenge() { APP().SendMessage(Global::Sound_Sfx, std::string("p
 
 void UIHome::OnUser() { OpenPanel("UIUserInfo", "UIUserInfo", false); }
 
-void UIHome::OnSetting() { OpenPanel("UISetting", "UISetting", false); }
+// The settings are a parent's: behind the child lock's gate.
+void UIHome::OnSetting() {
+    PassParentGate([this] { OpenPanel("UISetting", "UISetting", false); });
+}
 
 void UIHome::OnMap() { OpenPanel("UIMap", "UIMap", true); }
 

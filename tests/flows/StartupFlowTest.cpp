@@ -268,9 +268,12 @@ TEST(StartupFlow, ButtonsClickAndModeButtonsMakeTheirOwnSound) {
     };
     ASSERT_TRUE(game.TapWidget("UIHome", "Top/btns/btn_setting"));
     EXPECT_EQ(heard("button"), 1);
+    // The settings button brought the child lock's gate; its close button clicks too.
+    ASSERT_TRUE(game.TapWidget("UILock", "btn_close"));
+    EXPECT_EQ(heard("button"), 2);
     ASSERT_TRUE(game.TapWidget("UIHome", "btn_freemode/btn"));
     EXPECT_EQ(heard("pattern_select"), 1);
-    EXPECT_EQ(heard("button"), 1) << "a mode button makes only its own sound";
+    EXPECT_EQ(heard("button"), 2) << "a mode button makes only its own sound";
 }
 
 // Screens that come later may not open yet, but no button of the home screen may break the game.

@@ -90,7 +90,8 @@ TEST_F(HomeScreenTest, TheTopButtonsOpenTheirScreensAndHomeStaysForPopups) {
         bool built;  ///< false: a screen still to come, whose load fails, logged
     };
     const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true, false},
-                          {"Top/btns/btn_setting", "UISetting", true, false},
+                          // The settings wait behind the child lock's gate, which is on.
+                          {"Top/btns/btn_setting", "UILock", true, true},
                           {"Top/btns/btn_map", "UIMap", false, true}};
     for (const auto& c : cases) {
         OpenHome();

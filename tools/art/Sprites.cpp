@@ -16,6 +16,7 @@ SpriteList AllSprites() {
     AddField(list);
     AddLevelResult(list);
     AddLevelScreens(list);
+    AddLock(list);
     return list;
 }
 

@@ -40,6 +40,7 @@ void AddHud(SpriteList& list);
 void AddField(SpriteList& list);
 void AddLevelResult(SpriteList& list);
 void AddLevelScreens(SpriteList& list);
+void AddLock(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();
