@@ -17,10 +17,13 @@
 #include "data/SaveLoadManager.h"
 #include "flows/FlowSupport.h"
 #include "harness/GameHarness.h"
+#include "harness/LogCapture.h"
 #include "platform/app/RandomSource.h"
+#include "platform/scene/Node.h"
 #include "screens/LockTask.h"
 #include "screens/ParentGate.h"
 #include "screens/UILock.h"
+#include "ui/PanelMsg.h"
 
 namespace qv::test {
 namespace {
@@ -162,6 +165,41 @@ TEST(ParentGateFlow, AWrongKeyOrTheCloseButtonClosesTheGateQuietlyAndTheNextShow
     EXPECT_FALSE(home.game->Showing(kGate));
     EXPECT_EQ(passed, 0);
     EXPECT_EQ(refused, 2) << "closing the gate refuses its door";
+}
+
+TEST(ParentGateFlow, OverAnotherPopupTheGateClosesBackToThatPopup) {
+    HomeGame home;
+    // A parent's door inside a popup (the profile's lock switch, the share card's save).
+    Singleton<Facade>::Current().SendMessage(Global::Open_UIPanel, PanelMsg("Panel", "UIProgress", "UIProgress"));
+    home.game->Frames().StepFrames(20);
+    ASSERT_TRUE(home.game->Showing("UIProgress"));
+    bool passed = false;
+    PassParentGate([&] { passed = home.game->Showing("UIProgress") && !home.game->Showing(kGate); });
+    home.game->Frames().StepFrames(20);
+    ASSERT_TRUE(home.game->Showing(kGate));
+    EXPECT_TRUE(home.game->Showing("UIProgress")) << "the popup stays under the gate";
+    AnswerAsAGrownUp(*home.game, "English");
+    EXPECT_TRUE(passed) << "the door opens over the popup, with the gate gone";
+    EXPECT_TRUE(home.game->Showing("UIProgress"));
+    Node* mask = home.game->Frames().GetScene().Find("UIMask");
+    ASSERT_TRUE(mask);
+    EXPECT_TRUE(mask->ActiveInHierarchy()) << "the popup keeps its dimming";
+}
+
+TEST(ParentGateFlow, AGateThatCannotShowKeepsTheDoorShutAndSaysSo) {
+    HomeGame home;
+    ConfigManager::Current().Set(kGate, std::any{});  // the gate's template is lost
+    LogCapture logs;
+    int passed = 0, refused = 0;
+    PassParentGate([&] { ++passed; }, [&] { ++refused; });
+    EXPECT_EQ(passed, 0);
+    EXPECT_EQ(refused, 1);
+    EXPECT_GE(logs.Count("ParentGate.PassParentGate"), 1);
+    home.TapSettings();
+    EXPECT_FALSE(home.AskedForSettings()) << "the settings button asks the gate again, and is refused";
+    PassParentGate([&] { ++passed; }, [&] { ++refused; });
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(logs.Count("already open"), 0) << "no request is left hanging";
 }
 
 TEST(ParentGateFlow, ThousandsOfAChildsRandomTapsAndDragsNeverPassTheGate) {
