@@ -12,6 +12,7 @@
 #include "screens/UILoadGame.h"
 #include "screens/UILevel.h"
 #include "screens/UILoading.h"
+#include "screens/UILock.h"
 #include "screens/UIMap.h"
 #include "screens/UIPointer.h"
 #include "screens/UIProgress.h"
@@ -41,6 +42,7 @@ void RegisterScreenComponents() {
     registry.Register<UIUserInfo>("UIUserInfo", "UIPanel");
     registry.Register<UIAdvert>("UIAdvert", "UIPanel");
     registry.Register<GuideMask>("GuideMask", "MeshGraphic");
+    registry.Register<UILock>("UILock", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

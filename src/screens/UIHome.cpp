@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/PopIn.h"
+#include "screens/ParentGate.h"
 #include "screens/ScreenButtons.h"
 #include "screens/UIPointer.h"
 
@@ -138,7 +139,10 @@ bool UIHome::ComingSoonShown() const { return m_comingSoon && m_comingSoon->Acti
 
 void UIHome::OnUser() { OpenPanel("UIUserInfo", "UIUserInfo", false); }
 
-void UIHome::OnSetting() { OpenPanel("UISetting", "UISetting", false); }
+// The settings are a parent's: behind the child lock's gate.
+void UIHome::OnSetting() {
+    PassParentGate([this] { OpenPanel("UISetting", "UISetting", false); });
+}
 
 void UIHome::OnMap() { OpenPanel("UIMap", "UIMap", true); }
 

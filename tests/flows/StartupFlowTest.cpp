@@ -268,11 +268,8 @@ TEST(StartupFlow, ButtonsClickAndModeButtonsMakeTheirOwnSound) {
     };
     ASSERT_TRUE(game.TapWidget("UIHome", "Top/btns/btn_setting"));
     EXPECT_EQ(heard("button"), 1);
-    // The settings popup covers home; its cancel button clicks too.
-    ASSERT_TRUE(game.StepUntilShowing("UISetting"));
-    game.Frames().StepFrames(15);
-    ASSERT_TRUE(game.TapWidget("UISetting", "btn_cancel"));
-    game.Frames().StepFrames(2);
+    // The settings button brought the child lock's gate; its close button clicks too.
+    ASSERT_TRUE(game.TapWidget("UILock", "btn_close"));
     EXPECT_EQ(heard("button"), 2);
     ASSERT_TRUE(game.TapWidget("UIHome", "btn_freemode/btn"));
     EXPECT_EQ(heard("pattern_select"), 1);

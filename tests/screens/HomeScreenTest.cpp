@@ -87,19 +87,17 @@ TEST_F(HomeScreenTest, TheTopButtonsOpenTheirScreensAndHomeStaysForPopups) {
         const char* button;
         const char* panel;
         bool homeStays;
-        bool built;  ///< false: a screen still to come, whose load fails, logged
     };
-    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true, true},
-                          {"Top/btns/btn_setting", "UISetting", true, true},
-                          {"Top/btns/btn_map", "UIMap", false, true}};
+    const Case cases[] = {{"Top/btns/btn_user", "UIUserInfo", true},
+                          // The settings wait behind the child lock's gate, which is on.
+                          {"Top/btns/btn_setting", "UILock", true},
+                          {"Top/btns/btn_map", "UIMap", false}};
     for (const auto& c : cases) {
         OpenHome();
         LogCapture log;
         Press("UIHome", c.button);
-        if (!c.built) {
-            EXPECT_GE(log.Count(c.panel), 1) << c.button;
-        }
-        EXPECT_EQ(Visible(c.panel), c.built) << c.button;
+        EXPECT_EQ(log.CountOfType(LogType::Error), 0) << c.button;
+        EXPECT_TRUE(Visible(c.panel)) << c.button;
         EXPECT_EQ(Visible("UIHome"), c.homeStays) << c.button;
         h.StepFrames(1);
     }

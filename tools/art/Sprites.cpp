@@ -17,6 +17,7 @@ SpriteList AllSprites() {
     AddLevelResult(list);
     AddLevelScreens(list);
     AddSettings(list);
+    AddLock(list);
     return list;
 }
 

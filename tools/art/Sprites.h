@@ -41,6 +41,7 @@ void AddField(SpriteList& list);
 void AddLevelResult(SpriteList& list);
 void AddLevelScreens(SpriteList& list);
 void AddSettings(SpriteList& list);
+void AddLock(SpriteList& list);
 
 /// Every sprite, in a fixed order.
 SpriteList AllSprites();
