@@ -16,6 +16,7 @@
 #include "data/LocalizationManager.h"
 #include "data/SaveLoadManager.h"
 #include "flows/FlowSupport.h"
+#include "flows/GateSupport.h"
 #include "harness/GameHarness.h"
 #include "harness/LogCapture.h"
 #include "platform/app/RandomSource.h"
@@ -105,26 +106,6 @@ struct HomeGame {
     std::unique_ptr<MessageLog> panels;
     std::unique_ptr<GameHarness> game;
 };
-
-/// What a grown-up does: reads each word, finds the key that shows its number, taps it.
-void AnswerAsAGrownUp(GameHarness& game, const std::string& language, int wrongAt = -1) {
-    auto& texts = LocalizationManager::Current();
-    for (int i = 0; i < LockTask::kLength; ++i) {
-        const std::string word = game.TextOf(kGate, "Words/word" + std::to_string(i) + "/Text");
-        int digit = 0;
-        for (int d = 1; d <= 9; ++d)
-            if (texts.Get(language, LockNumberKey(d)) == word) digit = d;
-        ASSERT_NE(digit, 0) << "the word \"" << word << "\" is a number in " << language;
-        if (i == wrongAt) digit = digit % 9 + 1;
-        int slot = -1;
-        for (int s = 0; s < LockTask::kKeys; ++s)
-            if (game.TextOf(kGate, "Keys/key" + std::to_string(s) + "/Text") == std::to_string(digit)) slot = s;
-        ASSERT_GE(slot, 0) << "a key shows " << digit;
-        ASSERT_TRUE(game.TapWidget(kGate, "Keys/key" + std::to_string(slot)));
-        game.Frames().StepFrames(3);
-        if (i == wrongAt) return;
-    }
-}
 
 TEST(ParentGateFlow, AGrownUpWhoReadsTheWordsOpensTheSettingsInBothLanguages) {
     for (const std::string language : {"English", "Chinese"}) {

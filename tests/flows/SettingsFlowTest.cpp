@@ -15,6 +15,7 @@
 #include "data/SaveLoadManager.h"
 #include "data/SoundManager.h"
 #include "flows/FlowSupport.h"
+#include "flows/GateSupport.h"
 #include "harness/GameHarness.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Node.h"
@@ -233,7 +234,12 @@ TEST_F(SettingsFlow, TheChildLockSwitchIsSavedAsItIsTurned) {
     EXPECT_TRUE(lock->Check());
     EXPECT_TRUE(SavedSettings()->childLock) << "turning the lock on is saved at once";
     ASSERT_TRUE(game.TapWidget("UIUserInfo", "Switch"));
-    EXPECT_FALSE(SavedSettings()->childLock) << "turning it off (past the gate) is saved too";
+    ASSERT_TRUE(game.StepUntilShowing("UILock")) << "turning the lock off asks a grown-up";
+    EXPECT_TRUE(SavedSettings()->childLock) << "nothing changes before the answer";
+    AnswerAsAGrownUp(game, "English");
+    game.Frames().StepFrames(2);
+    EXPECT_FALSE(lock->Check());
+    EXPECT_FALSE(SavedSettings()->childLock) << "turning it off past the gate is saved";
     EXPECT_EQ(SavedSettings()->language, "English");
 }
 
