@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdk/AdvertSdk.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/UIMap.h"
 
 namespace qv::test {
 namespace {
@@ -240,13 +241,23 @@ TEST_F(AdvertScreens, WithAdvertsOnHomeLoadsAnInterstitialAndTheMapShowsItsCard)
     game->Frames().StepFrames(2);
     ASSERT_TRUE(AdvertSdk::CardShowing());
     EXPECT_FALSE(TapClose()) << "the close button waits a few seconds";
-    // A tap on the dimmed screen stays on the card: the map behind does not change page.
-    game->Frames().Tap(100, 100);
+    // A tap on the map's arrow under the dimmed screen stays on the card: the page stays.
+    auto* map = dynamic_cast<UIMap*>(game->Panel("UIMap"));
+    ASSERT_TRUE(map);
+    const int page = map->curret;
+    ASSERT_TRUE(game->TapWidget("UIMap", "btn_right"));
+    game->Frames().StepFrames(30);
+    EXPECT_EQ(map->curret, page);
     game->Frames().StepFrames(60 * 7);
     ASSERT_TRUE(TapClose());
     game->Frames().StepFrames(2);
     EXPECT_FALSE(AdvertSdk::CardShowing());
     EXPECT_EQ(game->Frames().GetScene().Find("AdvertCard"), nullptr);
+    ASSERT_TRUE(game->TapWidget("UIBuildInfo", "btn_back"));
+    game->Frames().StepFrames(30);
+    ASSERT_TRUE(game->TapWidget("UIMap", "btn_right"));
+    game->Frames().StepFrames(30);
+    EXPECT_NE(map->curret, page) << "with the card gone the arrow turns the page";
     const auto at = [&](const std::string& line) { return std::find(events.lines.begin(), events.lines.end(), line) - events.lines.begin(); };
     EXPECT_LT(at("i.shown 010631"), at("i.playCompleted 010631"));
     EXPECT_LT(at("i.playCompleted 010631"), at("i.dismissed 010631"));
