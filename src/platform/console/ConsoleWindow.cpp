@@ -71,6 +71,7 @@ struct ConsoleWindow::Gui {
         Image image(w, h);
         std::copy(pixels, pixels + static_cast<size_t>(w) * h * 4, image.rgba.begin());
         font = Texture::FromImage(std::move(image), "ConsoleFont");
+        font->SetFilter(FilterMode::Point);  // glyphs are drawn pixel for pixel
         io.Fonts->SetTexID(font.get());
         io.Fonts->ClearTexData();  // our texture holds the pixels now
     }
