@@ -16,6 +16,7 @@
 #include "SpriteBenchStage.h"
 #include "net/log/QuorvelLogManager.h"
 #include "platform/app/Application.h"
+#include "platform/console/ConsoleWindow.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/Renderer.h"
@@ -91,6 +92,7 @@ void ConsoleFrames(benchmark::State& state) {
     state.counters["shown_extra_ms"] = (shown.wall - without.wall) / n * 1e3;
     state.counters["shown_extra_cpu_ms"] = (shown.cpu - without.cpu) / n * 1e3;
     state.counters["lines"] = static_cast<double>(console->Logs().size());
+    state.counters["vertices"] = console->Window() ? console->Window()->LastVertexCount() : 0;
     scene.reset();
     Log::SetStderrEnabled(true);
 }

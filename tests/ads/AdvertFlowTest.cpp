@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ads/AdvertSettings.h"
 #include "ads/MintegralHelper.h"
 #include "ads/RewardedVideo.h"
 #include "core/hub/Define.h"
 #include "data/SaveLoadManager.h"
 #include "flows/FlowSupport.h"
 #include "harness/GameHarness.h"
+#include "harness/LogCapture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/AdvertSdk.h"
@@ -185,9 +188,10 @@ TEST_F(AdvertService, ALoadedEventOfAUnitThatIsNotReadyShowsNothing) {
 
 class AdvertScreens : public ::testing::Test {
 protected:
-    void Boot(bool adverts) {
+    void Boot(bool adverts, std::string advertSettings = {}) {
         GameBootOptions options;
-        options.beforeBoot = [](const fs::path&) {
+        options.beforeBoot = [advertSettings](const fs::path& dataDir) {
+            if (!advertSettings.empty()) std::ofstream(dataDir / AdvertSettings::kFile) << advertSettings;
             SaveReturningPlayer();
             GameData progress;
             StarData first(BuiltLevelId(1));
@@ -222,6 +226,28 @@ TEST_F(AdvertScreens, WithAdvertsOffTheScreensNeverCallTheService) {
     game->Frames().StepFrames(120);
     EXPECT_TRUE(AdvertSdk::Calls().empty());
     EXPECT_FALSE(AdvertSdk::CardShowing());
+}
+
+TEST_F(AdvertScreens, AnAccountThatCannotStartTheServiceIsLoggedAndShowsNothing) {
+    LogCapture log;
+    Boot(true, R"({"appKey": "not-a-key", "closeSeconds": "soon"})");
+    game->Frames().StepFrames(90);
+    EXPECT_EQ(log.Count("MintegralHelper.Start() appKey"), 1);
+    ASSERT_TRUE(MintegralHelper::HasInstance());
+    EXPECT_FALSE(MintegralHelper::Instance()->initsuccess);
+    EXPECT_EQ(AdvertSdk::Options().closeSeconds, 3.0f) << "a value of the wrong kind keeps the shipped one";
+    game->Frames().GetScene().BroadcastApplicationPause(true);
+    game->Frames().GetScene().BroadcastApplicationPause(false);
+    game->Frames().StepFrames(120);
+    EXPECT_FALSE(AdvertSdk::CardShowing());
+    EXPECT_TRUE(game->Showing("UIHome")) << "the game goes on";
+}
+
+TEST_F(AdvertScreens, BrokenAdvertSettingsAreLoggedAndTheShippedAccountIsUsed) {
+    LogCapture log;
+    Boot(true, "{ not json");
+    EXPECT_EQ(log.Count("AdvertSettings.Load"), 1);
+    EXPECT_TRUE(MintegralHelper::Instance()->initsuccess);
 }
 
 TEST_F(AdvertScreens, WithAdvertsOnHomeLoadsAnInterstitialAndTheMapShowsItsCard) {
