@@ -1,7 +1,7 @@
 #include "core/startup/GameBoot.h"
 
 #include "core/hub/HubComponents.h"
-#include "core/startup/AppLifecycle.h"
+#include "core/startup/SessionEndReport.h"
 #include "core/startup/GameMain.h"
 #include "core/startup/GameMananger.h"
 #include "data/DataComponents.h"
@@ -31,7 +31,7 @@ void RegisterAllComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<QuorvelGame::Main>("Main", "Base");
     registry.Register<GameMananger>("GameMananger", "Manager");
-    registry.Register<AppLifecycle>("AppLifecycle", "Base");
+    registry.Register<SessionEndReport>("SessionEndReport", "Base");
     registry.Register<QuorvelLogManager>("QuorvelLogManager", "Component",
                                          {Field("visible", &QuorvelLogManager::visible),
                                           Field("restrictLogCount", &QuorvelLogManager::restrictLogCount),

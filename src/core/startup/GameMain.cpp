@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/hub/Global.h"
-#include "core/startup/AppLifecycle.h"
+#include "core/startup/SessionEndReport.h"
 #include "core/startup/GameCommand.h"
 #include "core/startup/StartupGameCommand.h"
 #include "platform/app/Log.h"
@@ -32,14 +32,14 @@ void Main::OnEnable() { Analytics::ProgressionEvent(ProgressionStatus::Start, "g
 
 void Main::Start() {
     qv::Main::Start();
-    // Once this component is gone, the node's AppLifecycle reports pause, focus and the quit.
-    if (Node* node = GetNode(); node && !node->GetComponent<AppLifecycle>()) node->AddComponent<AppLifecycle>();
+    // Once this component is gone, the node's SessionEndReport records the quit.
+    if (Node* node = GetNode(); node && !node->GetComponent<SessionEndReport>()) node->AddComponent<SessionEndReport>();
     if (Scene* scene = GetScene()) scene->Destroy(this);
 }
 
 void Main::OnApplicationQuit() {
-    // Only reached when the run ends before the start step handed over to AppLifecycle.
-    if (GetNode() && GetNode()->GetComponent<AppLifecycle>()) return;
+    // Only reached when the run ends before the start step handed over to SessionEndReport.
+    if (GetNode() && GetNode()->GetComponent<SessionEndReport>()) return;
     Analytics::ProgressionEvent(ProgressionStatus::Complete, "game_Hadrelo", 2);
 }
 

@@ -3,7 +3,7 @@
 // Creation, in this order: analytics started, the framework's start-up command registered,
 // the loading screen's opener hooked to the panel manager's Init, StartupGameCommand registered
 // for Game_StartUp and GameCommand for Game_Run and Game_Over. Its start step sends
-// FrameWork_StartUp, leaves an AppLifecycle on the node and then removes the component (the
+// FrameWork_StartUp, leaves a SessionEndReport on the node and then removes the component (the
 // node stays).
 
 #include "core/startup/FrameworkMain.h"
