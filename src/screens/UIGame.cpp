@@ -54,6 +54,7 @@ void UIGame::Awake() {
     for (auto& guide : Guides) SetShown(guide.Get(), false);
     SetShown(Countdown.Get(), false);
     RegisterMessage(this, HudMessages());
+    m_rewarded = std::make_unique<RewardedVideo>([this] { ShowTipBtn(); });
 }
 
 void UIGame::LookUpNodes() {
@@ -89,7 +90,10 @@ void UIGame::LookUpNodes() {
         CountdownNums[i] = FindScreenNode(root, kScreen, "Countdown/Num" + std::to_string(i));
 }
 
-void UIGame::OnDestroy() { RemoveMessage(this, HudMessages()); }
+void UIGame::OnDestroy() {
+    RemoveMessage(this, HudMessages());
+    m_rewarded.reset();
+}
 
 void UIGame::Display() {
     UIPanel::Display();

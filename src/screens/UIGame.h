@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "ads/RewardedVideo.h"
 #include "game/levels/LaunchParameters.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
@@ -136,6 +137,8 @@ private:
 
     /// The level's block count, read when the panel is displayed.
     int m_levelBlocks = 0;
+    /// A rewarded video watched to the end opens the building's picture.
+    std::unique_ptr<RewardedVideo> m_rewarded;
 };
 
 }  // namespace qv

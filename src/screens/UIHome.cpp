@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/MintegralHelper.h"
 #include "core/hub/Define.h"
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
@@ -84,7 +85,7 @@ void UIHome::OnEnable() {
     APP().RegisterListener(Global::Language_Switch, DelMessageDelivery::Bind(this, &UIHome::OnLanguageSwitch));
     // The interstitial advert is requested only while the switch is on; the game ships with it off
     // and this build has no advert helper behind it.
-    if (Define::ShowOtherAD) Log::Info("UIHome.OnEnable: interstitial adverts are not available in this build");
+    if (Define::ShowOtherAD) MintegralHelper::Instance()->RequestInterstitialVideoAd();
     // Also here, not only at the first showing: the language may have changed while home was hidden.
     SwitchLanguage();
     Time::SetTimeScale(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/MintegralHelper.h"
 #include "core/hub/Define.h"
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
@@ -160,7 +161,7 @@ void UIMap::OnEnable() {
 void UIMap::Open(int key) {
     // The interstitial advert is shown only while the switch is on; the game ships with it off
     // and this build has no advert helper behind it.
-    if (Define::ShowOtherAD) Log::Info("UIMap.Open: interstitial adverts are not available in this build");
+    if (Define::ShowOtherAD) MintegralHelper::Instance()->ShowInterstitialVideoAd();
     ConfigManager::Current().Set(UIBuildInfo::kLevelKey, key);
     OpenPanel("UIBuildInfo", "UIBuildInfo", false);
 }

@@ -3,6 +3,8 @@
 // said through the hub while it booted.
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,21 @@ inline void SaveReturningPlayer(Gender gender = Gender::Girl, Age age = Age::Age
     user.gender = gender;
     user.age = age;
     SaveLoadManager::Save(user, UserData::File, SaveLoadManager::kFolder);
+}
+
+/// The id of level `number` in the built level list ("" when there is none).
+inline std::string BuiltLevelId(int number) {
+    std::ifstream list(std::filesystem::path(QUORVEL_BUILT_DATA_DIR) / "Resources/Config/LevelConfig.csv");
+    std::string line;
+    std::getline(list, line);  // the header
+    while (std::getline(list, line)) {
+        std::stringstream cells(line);
+        std::string n, continent, id;
+        if (std::getline(cells, n, ',') && std::getline(cells, continent, ',') && std::getline(cells, id, ',') &&
+            n == std::to_string(number))
+            return id;
+    }
+    return {};
 }
 
 /// Every message of the given names, in the order sent, with what the game held at that moment

@@ -10,7 +10,9 @@
 #include "data/LocalizationManager.h"
 #include "data/SaveLoadManager.h"
 #include "platform/scene/Node.h"
+#include "platform/sdk/AdvertSdk.h"
 #include "platform/sdk/Analytics.h"
+#include "core/hub/Define.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/uirender/UiRendering.h"
@@ -56,6 +58,8 @@ void GameHarness::ResetProcessState() {
     StartupFrameWorkCommand::managers.clear();
     ConfigManager::Current() = ConfigManager();
     Analytics::Reset();
+    AdvertSdk::Reset();
+    Define::ShowOtherAD = false;
 }
 
 std::filesystem::path GameHarness::SaveFile(const std::string& name) const {

@@ -1,11 +1,13 @@
 #include "core/startup/GameBoot.h"
 
 #include "core/hub/HubComponents.h"
+#include "core/startup/SessionEndReport.h"
 #include "core/startup/GameMain.h"
 #include "core/startup/GameMananger.h"
 #include "data/DataComponents.h"
 #include "game/GameComponents.h"
 #include "game/autoplay/LevelBuilder.h"
+#include "net/log/QuorvelLogManager.h"
 #include "platform/PlatformComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
@@ -31,6 +33,13 @@ void RegisterAllComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<QuorvelGame::Main>("Main", "Base");
     registry.Register<GameMananger>("GameMananger", "Manager");
+    registry.Register<SessionEndReport>("SessionEndReport", "Base");
+    registry.Register<QuorvelLogManager>("QuorvelLogManager", "Component",
+                                         {Field("visible", &QuorvelLogManager::visible),
+                                          Field("restrictLogCount", &QuorvelLogManager::restrictLogCount),
+                                          Field("maxLogs", &QuorvelLogManager::maxLogs),
+                                          Field("collapse", &QuorvelLogManager::collapse),
+                                          Field("m_SetsResolution", &QuorvelLogManager::m_SetsResolution)});
 }
 
 void StartAutoplay(Scene& scene, const std::string& levels) {

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "core/hub/Global.h"
+#include "core/startup/SessionEndReport.h"
 #include "core/startup/GameCommand.h"
 #include "core/startup/StartupGameCommand.h"
 #include "platform/app/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Analytics.h"
 #include "ui/PanelManager.h"
@@ -30,10 +32,16 @@ void Main::OnEnable() { Analytics::ProgressionEvent(ProgressionStatus::Start, "g
 
 void Main::Start() {
     qv::Main::Start();
+    // Once this component is gone, the node's SessionEndReport records the quit.
+    if (Node* node = GetNode(); node && !node->GetComponent<SessionEndReport>()) node->AddComponent<SessionEndReport>();
     if (Scene* scene = GetScene()) scene->Destroy(this);
 }
 
-void Main::OnApplicationQuit() { Analytics::ProgressionEvent(ProgressionStatus::Complete, "game_Hadrelo", 2); }
+void Main::OnApplicationQuit() {
+    // Only reached when the run ends before the start step handed over to SessionEndReport.
+    if (GetNode() && GetNode()->GetComponent<SessionEndReport>()) return;
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "game_Hadrelo", 2);
+}
 
 void Main::InitUIPanel() {
     APP().SendMessage(Global::Open_UIPanel, PanelMsg("panel", "UILoading", "UILoading", ResourcePath::ShippedPackage));

@@ -3,7 +3,8 @@
 // Creation, in this order: analytics started, the framework's start-up command registered,
 // the loading screen's opener hooked to the panel manager's Init, StartupGameCommand registered
 // for Game_StartUp and GameCommand for Game_Run and Game_Over. Its start step sends
-// FrameWork_StartUp and then removes the component (the node stays).
+// FrameWork_StartUp, leaves a SessionEndReport on the node and then removes the component (the
+// node stays).
 
 #include "core/startup/FrameworkMain.h"
 #include "platform/ui/UiEvent.h"
@@ -15,7 +16,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    /// Reports the end of the session to analytics; App_Quit is not sent.
+    /// Reports the end of the session to analytics when the run ends before the start step.
     void OnApplicationQuit() override;
 
     /// Opens the loading screen from the built-in resources, then stops listening to Init.

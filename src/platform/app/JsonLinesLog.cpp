@@ -70,7 +70,7 @@ bool JsonLinesLog::Append(const nlohmann::json& object) {
         m_failing = true;
         return false;
     };
-    int fd = ::open(m_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(m_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return fail("open");
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -80,7 +80,7 @@ bool JsonLinesLog::Append(const nlohmann::json& object) {
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + line.size() > m_maxBytes) {
         ::close(fd);
         if (!Rotate()) return false;
-        fd = ::open(m_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(m_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) return fail("open");
         st.st_size = 0;
     }

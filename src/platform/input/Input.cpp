@@ -15,10 +15,11 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<std::pair<Key, const char*>, 9> kKeyNames = {{
+constexpr std::array<std::pair<Key, const char*>, 11> kKeyNames = {{
     {Key::Backspace, "backspace"}, {Key::Delete, "delete"}, {Key::Left, "left"},
     {Key::Right, "right"},         {Key::Home, "home"},     {Key::End, "end"},
     {Key::Return, "return"},       {Key::Escape, "escape"}, {Key::Tab, "tab"},
+    {Key::BackQuote, "backquote"}, {Key::L, "l"},
 }};
 
 }  // namespace

@@ -51,6 +51,8 @@ enum class Key : int {
     Return,
     Escape,
     Tab,
+    BackQuote,  ///< the key left of 1: toggles the debug console
+    L,          ///< the letter key, outside text entry (toggles the debug console too)
 };
 
 /// One keyboard happening in arrival order: either a key (text empty) or typed text (key None).

@@ -45,6 +45,8 @@ struct Bridge {
             case SDLK_KP_ENTER: input.QueueKey(Key::Return); break;
             case SDLK_ESCAPE: input.QueueKey(Key::Escape); break;
             case SDLK_TAB: input.QueueKey(Key::Tab); break;
+            case SDLK_BACKQUOTE: input.QueueKey(Key::BackQuote); break;
+            case SDLK_l: input.QueueKey(Key::L); break;
             default: break;
         }
     }

@@ -76,6 +76,9 @@ TEST(JsonLinesLogTest, ALineCutByAKillIsSkippedAndSpoilsNothingAfterIt) {
     EXPECT_EQ(Numbers(log), (std::vector<int>{1})) << "the partial last line is skipped";
     ASSERT_TRUE(log.Append({{"n", 3}}));
     EXPECT_EQ(Numbers(log), (std::vector<int>{1, 3}));
+    ASSERT_TRUE(log.Append({{"n", 4}}));
+    EXPECT_EQ(ReadWholeFile(log.File()), std::string("{\"n\":1}\n") + R"({"n": 2, "name": "lev)" + "\n{\"n\":3}\n{\"n\":4}\n")
+        << "a new line only after the cut one: whole lines follow each other without blank lines";
 }
 
 TEST(JsonLinesLogTest, TheLogIsRotatedSoItStaysBounded) {
