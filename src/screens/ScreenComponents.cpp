@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "screens/UIAge.h"
 #include "screens/UIBuildInfo.h"
+#include "screens/UIShare.h"
 #include "screens/UIFreeResult.h"
 #include "screens/UIGame.h"
 #include "screens/UIGender.h"
@@ -33,6 +34,8 @@ void RegisterScreenComponents() {
     registry.Register<UILevel>("UILevel", "UIPanel");
     registry.Register<UIMap>("UIMap", "UIPanel");
     registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
+    registry.Register<UIShare>("UIShare", "UIPanel");
+    registry.Register<UIShare_NoInfo>("UIShare_NoInfo", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

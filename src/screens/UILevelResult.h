@@ -7,8 +7,8 @@
 // building's name. It keeps the stars (never lowering them) and saves the game data.
 //
 // Ways on: next level (after a success; the level list after the last level), the level list
-// (after a failure), retry on the same field, the world map (after a success). Share comes with
-// the share card; until then its button stays hidden.
+// (after a failure), retry on the same field, the world map (after a success), and the share
+// card of the building (after a success).
 //
 // Each showing replaces the result in the cache by a share record (ShareParameters) of the same
 // building, picture and height, for the share card to read.
