@@ -34,8 +34,9 @@ class UILevelResult : public UIPanel {
 public:
     /// The sprite name the captured picture is shown under; each result replaces the last.
     static constexpr const char* kPictureSprite = "level_result_picture";
-    /// Space between two buttons of the button row, in canvas units.
-    static constexpr float kButtonGap = 60;
+    /// Space between two buttons of the button row, in canvas units: the four buttons after a
+    /// success (retry, map, share, next) fit the card with it.
+    static constexpr float kButtonGap = 44;
 
     Ref<SkeletonGraphic> star;
     /// [0] the success ribbon, [1] the failure ribbon.

@@ -29,6 +29,8 @@ void SetShown(const Ref<Button>& button, bool shown) {
 void UISharePopup::Awake() {
     CurrentUIType().UIForm_Type = UIFormType::PopUp;
     CurrentUIType().UIForm_Show = UIShowMode::ReverseChange;
+    // The screen under the card is dimmed: its own buttons would show around the card.
+    CurrentUIType().UIForm_Lucency = UILucency::Translucence;
     Node* root = GetNode();
     const std::string screen = root->Name();
     // The popup's own button: a tap beside the card.
