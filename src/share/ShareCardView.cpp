@@ -50,10 +50,11 @@ std::string QrSpriteFor(const std::string& language) {
     const std::string text = ShareSettings::Current().QrTextFor(language);
     // One sprite per text: a changed setting gets a new code, an unchanged one is not redrawn.
     static std::map<std::string, std::string> names;
-    if (const auto known = names.find(text); known != names.end()) return known->second;
+    const auto known = names.find(text);
+    const std::string name = known != names.end() ? known->second : "share_qr_" + std::to_string(names.size());
+    if (known != names.end() && SpriteLibrary::Find(name)) return name;
     auto texture = QRcodeHelper::ShowCode(text);
     if (!texture) return {};
-    const std::string name = "share_qr_" + std::to_string(names.size());
     SpriteLibrary::Register(name, Sprite::Create(std::move(texture), name));
     names.emplace(text, name);
     return name;
