@@ -13,7 +13,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/FileUtil.h"
 #include "platform/app/Log.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/render/Texture.h"
 #include "platform/sdk/Gallery.h"
 
@@ -100,40 +99,10 @@ std::string QuorvelScreenShotHelper::TimeStamp() {
 void QuorvelScreenShotHelper::SaveImage(Image pixels, const std::string& fileName, const std::string& fileType,
                                         const std::string& albumName, SavedHandler done) {
     Log::Info("保存图片到相册 " + fileName);
-    Start(std::move(pixels), fileName, fileType, albumName, ImageType::IMAGE, std::move(done));
-}
-
-void QuorvelScreenShotHelper::SaveImage(const Texture& texture, const std::string& fileName,
-                                        const std::string& fileType, const std::string& albumName, SavedHandler done) {
-    SaveImage(texture.Pixels(), fileName, fileType, albumName, std::move(done));
-}
-
-void QuorvelScreenShotHelper::SaveScreenshot(const std::string& fileName, const std::string& albumName,
-                                             const std::string& fileType, RectI screenArea, SavedHandler done) {
-    Log::Info("保存截屏到相册 " + fileName);
-    if (screenArea.width <= 0 || screenArea.height <= 0) {
-        const Application* app = Application::Current();
-        screenArea = {0, 0, app ? app->ScreenWidth() : 0, app ? app->ScreenHeight() : 0};
-    }
-    ++m_pending;
-    const bool asked = ScreenCapture::CaptureRectAtEndOfFrame(
-        screenArea, [this, fileName, albumName, fileType, done](std::shared_ptr<Texture> shot) {
-            --m_pending;
-            if (!shot) return Report(ImageType::SCREENSHOT, kDenied, done);
-            Start(shot->Pixels(), fileName, fileType, albumName, ImageType::SCREENSHOT, done);
-        });
-    if (!asked) {
-        --m_pending;
-        Report(ImageType::SCREENSHOT, kDenied, done);
-    }
-}
-
-void QuorvelScreenShotHelper::Start(Image pixels, const std::string& fileName, const std::string& fileType,
-                                    const std::string& albumName, ImageType type, SavedHandler done) {
     const Application* app = Application::Current();
     if (!app || pixels.Empty()) {
         Log::Error("QuorvelScreenShotHelper.Save: nothing to save, or no application to save it for");
-        return Report(type, kDenied, done);
+        return Report(kDenied, done);
     }
     auto job = std::make_shared<Job>();
     job->png = fileType == "png";
@@ -144,19 +113,24 @@ void QuorvelScreenShotHelper::Start(Image pixels, const std::string& fileName, c
     job->pixels = std::move(pixels);
     ++m_pending;
     Loom::Current();  // the queue that brings the result back must exist before the work ends
-    Loom::RunAsync([this, job, type, done] {
+    Loom::RunAsync([this, job, done] {
         job->picturesFolder = Gallery::PicturesFolder();
         const std::string result = SaveInBackground(*job);
-        Loom::QueueOnMainThread([this, type, result, done] {
+        Loom::QueueOnMainThread([this, result, done] {
             --m_pending;
-            Report(type, result, done);
+            Report(result, done);
         });
     });
 }
 
-void QuorvelScreenShotHelper::Report(ImageType type, const std::string& result, const SavedHandler& done) {
-    // Copies: a handler may subscribe or leave while the others run.
-    const Handlers handlers = type == ImageType::IMAGE ? m_imageSaved : m_screenshotSaved;
+void QuorvelScreenShotHelper::SaveImage(const Texture& texture, const std::string& fileName,
+                                        const std::string& fileType, const std::string& albumName, SavedHandler done) {
+    SaveImage(texture.Pixels(), fileName, fileType, albumName, std::move(done));
+}
+
+void QuorvelScreenShotHelper::Report(const std::string& result, const SavedHandler& done) {
+    // A copy: a handler may subscribe or leave while the others run.
+    const Handlers handlers = m_imageSaved;
     for (const auto& [id, handler] : handlers) handler(result);
     if (done) done(result);
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/render/Image.h"
-#include "platform/render/RenderTypes.h"
 
 namespace qv {
 
@@ -50,32 +49,21 @@ public:
                    const std::string& albumName = kAlbum, SavedHandler done = {});
     void SaveImage(const Texture& texture, const std::string& fileName, const std::string& fileType = "jpg",
                    const std::string& albumName = kAlbum, SavedHandler done = {});
-    /// Saves `screenArea` of the screen as drawn at the end of this frame (the whole screen when
-    /// the area is empty); reported through OnScreenshotSaved and `done`.
-    void SaveScreenshot(const std::string& fileName, const std::string& albumName = kAlbum,
-                        const std::string& fileType = "jpg", RectI screenArea = {}, SavedHandler done = {});
-
     int AddOnImageSaved(SavedHandler handler) { return Add(m_imageSaved, std::move(handler)); }
     void RemoveOnImageSaved(int id) { Remove(m_imageSaved, id); }
-    int AddOnScreenshotSaved(SavedHandler handler) { return Add(m_screenshotSaved, std::move(handler)); }
-    void RemoveOnScreenshotSaved(int id) { Remove(m_screenshotSaved, id); }
 
     /// Saves started and not reported yet.
     int Pending() const { return m_pending.load(); }
 
 private:
-    enum class ImageType { IMAGE = 0, SCREENSHOT = 1 };
     using Handlers = std::vector<std::pair<int, SavedHandler>>;
 
     QuorvelScreenShotHelper();
     int Add(Handlers& handlers, SavedHandler handler);
     static void Remove(Handlers& handlers, int id);
-    void Start(Image pixels, const std::string& fileName, const std::string& fileType, const std::string& albumName,
-               ImageType type, SavedHandler done);
-    void Report(ImageType type, const std::string& result, const SavedHandler& done);
+    void Report(const std::string& result, const SavedHandler& done);
 
     Handlers m_imageSaved;
-    Handlers m_screenshotSaved;
     int m_nextId = 1;
     std::atomic<int> m_pending{0};
 };
