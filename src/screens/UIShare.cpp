@@ -69,7 +69,7 @@ void UISharePopup::SetShowLogo(bool shown) {
 void UISharePopup::SaveImage() {
     SetShown(save, false);
     Ref<UISharePopup> self(this);
-    // Pictures leave the game only with a grown-up's leave.
+    // A picture leaves the game only once a grown-up has agreed.
     PassParentGate(
         [self] {
             if (UISharePopup* popup = self.Get()) popup->SaveCard();
