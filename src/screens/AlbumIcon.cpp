@@ -4,11 +4,14 @@
 
 namespace qv {
 
+float AlbumIconScale(Vec2 size) {
+    if (size.y <= 0 || size.x <= 0) return 1;
+    return size.y > size.x ? kIconHeight / size.y : kIconWidth / size.x;
+}
+
 void ScaleAlbumIcon(Node& icon, Vec2 size) {
-    const float h = size.y;
-    const float w = size.x;
-    if (h <= 0 || w <= 0) return;
-    const float scale = h > w ? kIconHeight / h : kIconWidth / w;
+    if (size.y <= 0 || size.x <= 0) return;
+    const float scale = AlbumIconScale(size);
     Vec3 s = icon.LocalScale();
     s.x = scale;
     s.y = scale;

@@ -11,6 +11,9 @@ class Node;
 inline constexpr float kIconHeight = 450;
 inline constexpr float kIconWidth = 600;
 
+/// The x and y scale of a picture of `size` pixels; 1 for an empty picture.
+float AlbumIconScale(Vec2 size);
+
 /// Sets the x and y scale of `icon` for a picture of `size` pixels; an empty picture (a side of
 /// 0 or less) leaves the scale as it was.
 void ScaleAlbumIcon(Node& icon, Vec2 size);

@@ -4,6 +4,7 @@
 #include "screens/UIAdvert.h"
 #include "screens/UIAge.h"
 #include "screens/UIBuildInfo.h"
+#include "screens/UIShare.h"
 #include "screens/UIFreeResult.h"
 #include "screens/UIGame.h"
 #include "screens/UIGender.h"
@@ -43,6 +44,8 @@ void RegisterScreenComponents() {
     registry.Register<UIAdvert>("UIAdvert", "UIPanel");
     registry.Register<GuideMask>("GuideMask", "MeshGraphic");
     registry.Register<UILock>("UILock", "UIPanel");
+    registry.Register<UIShare>("UIShare", "UIPanel");
+    registry.Register<UIShare_NoInfo>("UIShare_NoInfo", "UIPanel");
     registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
 }
 

@@ -9,9 +9,7 @@
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/app/Application.h"
 #include "platform/render/Sprite.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/ScreenButtons.h"
@@ -44,14 +42,6 @@ void UIBuildInfo::Awake() {
     btn_back = WireButton(root, kScreen, "btn_back", [this] { Close(); });
     btn_sure = WireButton(root, kScreen, "btn_sure", [this] { Close(); });
     btn_share = WireButton(root, kScreen, "btn_share", [this] { OpenPanel("UIShare_Map", kShareClass, false); });
-    // Until the share card exists the button would lead nowhere, so it is not shown.
-    if (btn_share && !ComponentRegistry::Instance().IsSubclassOf(kShareClass, "UIPanel")) {
-        btn_share->GetNode()->SetActive(false);
-        if (btn_sure) {  // alone, OK sits in the middle
-            RectTransform* place = RectTransform::Of(btn_sure->GetNode());
-            if (place) place->SetAnchoredPosition({0, place->m_AnchoredPosition.y});
-        }
-    }
 }
 
 void UIBuildInfo::Close() { APP().SendMessage(Global::Colse_UIPanel, PanelName()); }
@@ -88,7 +78,7 @@ void UIBuildInfo::OnEnable() {
     if (build) build->SetText(MapNumber(*key) + " " + texts.Get(id));
     if (country) country->SetText(texts.Get(levels->Country(id).value_or("")));
     config.Set(GameField::OverParameters,
-               std::make_shared<ShareParameters>(id, SpriteLibrary::Find(album), SpriteLibrary::Find(continent)));
+               std::make_shared<ShareParameters>(id, SpriteLibrary::Load(album), SpriteLibrary::Load(continent)));
     if (app) {
         app->GetPrefs().SetInt(SeenKey(id), 1);
         app->GetPrefs().Save();

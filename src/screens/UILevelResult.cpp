@@ -109,8 +109,7 @@ void UILevelResult::ShowOutcome(bool success) {
     SetShown(img_Ribbon[shown].Get(), true);
     SetShown(success ? btn_next.Get() : btn_home.Get(), true);
     SetShown(btn_map.Get(), success);
-    // The share card comes later: until then there is nothing for the share button to open.
-    SetShown(btn_share.Get(), false);
+    SetShown(btn_share.Get(), success);
     APP().SendMessage(Global::Sound_Sfx, std::string(success ? "win" : "lose"));
     if (UiImage* tip = img_Tip[shown].Get()) {
         const std::string title = language + (success ? "_success" : "_fail");

@@ -7,8 +7,8 @@
 // building's name. It keeps the stars (never lowering them) and saves the game data.
 //
 // Ways on: next level (after a success; the level list after the last level), the level list
-// (after a failure), retry on the same field, the world map (after a success). Share comes with
-// the share card; until then its button stays hidden.
+// (after a failure), retry on the same field, the world map (after a success), and the share
+// card of the building (after a success).
 //
 // Each showing replaces the result in the cache by a share record (ShareParameters) of the same
 // building, picture and height, for the share card to read.
@@ -34,8 +34,9 @@ class UILevelResult : public UIPanel {
 public:
     /// The sprite name the captured picture is shown under; each result replaces the last.
     static constexpr const char* kPictureSprite = "level_result_picture";
-    /// Space between two buttons of the button row, in canvas units.
-    static constexpr float kButtonGap = 60;
+    /// Space between two buttons of the button row, in canvas units: the four buttons after a
+    /// success (retry, map, share, next) fit the card with it.
+    static constexpr float kButtonGap = 44;
 
     Ref<SkeletonGraphic> star;
     /// [0] the success ribbon, [1] the failure ribbon.

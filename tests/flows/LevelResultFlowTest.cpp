@@ -190,7 +190,7 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         EXPECT_EQ(Shown("btn_map"), won);
         EXPECT_EQ(Shown("btn_home"), !won);
         EXPECT_TRUE(Shown("btn_cancel"));
-        EXPECT_FALSE(Shown("btn_share")) << "the share card is not there yet";
+        EXPECT_EQ(Shown("btn_share"), won) << "a built building can be shared";
 
         // The picture of what was built, at its own size and scaled to fit its frame.
         auto* icon = game->Find(kResult, "icon")->GetComponent<UiImage>();

@@ -319,7 +319,7 @@ TEST_F(LevelScreens, ABuildingsPopupPlaysItsFirstAnimationOnceAndLeavesTheShareR
     EXPECT_EQ(share->id, id);
     EXPECT_TRUE(share->sprite);
     EXPECT_TRUE(share->city);
-    EXPECT_FALSE(game->Find(kInfo, "btn_share")->ActiveSelf()) << "no share card to lead to yet";
+    EXPECT_TRUE(game->Find(kInfo, "btn_share")->ActiveSelf()) << "the building can be shared";
 
     ASSERT_TRUE(game->TapWidget(kInfo, "btn_sure"));
     game->Frames().StepFrames(2);

@@ -98,7 +98,7 @@ void AddLevelResult(SpriteList& list) {
     list.push_back(Title("Chinese_fail", "再试一次！", Script::Chinese, kFailBand));
     list.push_back({"result_frame", 680, 520, Home::Package, PictureFrame});
     list.push_back({"result_icon_coverage", 96, 96, Home::Package, CoverageIcon});
-    list.push_back(WideButton("result_btn_next", 380, 180, pal::kTeal, PlayGlyph, 100));
+    list.push_back(WideButton("result_btn_next", 240, 180, pal::kTeal, PlayGlyph, 100));
     list.push_back(RoundButton("result_btn_retry", pal::kBlue, RefreshGlyph, 104));
     list.push_back(RoundButton("result_btn_levels", pal::kPink, LevelsGlyph, 100));
     list.push_back(RoundButton("result_btn_share", pal::kOrange, ShareGlyph, 100));
