@@ -7,9 +7,9 @@
 #include "game/GameComponents.h"
 #include "game/autoplay/LevelBuilder.h"
 #include "platform/PlatformComponents.h"
+#include "platform/PrefsSaver.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
-#include "platform/app/PrefsSaver.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -28,7 +28,7 @@ void RegisterAllComponents() {
     RegisterScreenComponents();
     auto& registry = ComponentRegistry::Instance();
     registry.Register<QuorvelGame::Main>("Main", "Base");
-    registry.Register<GameMananger>("GameMananger", "Manager");
+    registry.Register<GameMananger, Manager>("GameMananger");
 }
 
 void StartAutoplay(Scene& scene, const std::string& levels) {
