@@ -27,7 +27,7 @@ void RegisterAllComponents() {
     RegisterGameComponents();
     RegisterScreenComponents();
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<QuorvelGame::Main>("Main", "Base");
+    registry.Register<QuorvelGame::Main, Base>("Main");
     registry.Register<GameMananger, Manager>("GameMananger");
 }
 
