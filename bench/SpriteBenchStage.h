@@ -11,8 +11,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PlainSdlDraw.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/detail/PlainSdlDraw.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 

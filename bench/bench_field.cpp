@@ -78,7 +78,8 @@ std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
         ScreenshotRecorder::Settings settings;
         settings.every = 120;
         settings.everyFolder = shots;
-        game->Frames().GetScene().AddService(std::make_unique<ScreenshotRecorder>(game->Frames().GetApp(), settings));
+        game->Frames().GetScene().AddService(
+            std::make_unique<ScreenshotRecorder>(game->Frames().GetApp(), settings), ServiceSlot::Screenshots);
     }
     if (!game->StepUntilShowing("UIHome")) {
         state.SkipWithError("the game did not reach home");

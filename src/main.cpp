@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "core/startup/GameBoot.h"
+#include "platform/MainLoop.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Log.h"
-#include "platform/app/MainLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/uirender/UiDemo.h"
 #include "platform/uirender/UiRendering.h"

@@ -5,9 +5,9 @@
 //   quorvel_empty_window --headless --frames 60 --data-dir DIR
 #include <iostream>
 
+#include "platform/MainLoop.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/MainLoop.h"
 #include "platform/scene/Scene.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@ namespace qv {
 
 void RegisterDataComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<ResourceManager>("ResourceManager", "Manager");
-    registry.Register<SoundManager>("SoundManager", "Manager");
-    registry.Register<BackgroundMusic>("BackgroundMusic", "Base",
+    registry.Register<ResourceManager, Manager>("ResourceManager");
+    registry.Register<SoundManager, Manager>("SoundManager");
+    registry.Register<BackgroundMusic, Base>("BackgroundMusic",
                                        {Field("SoundClip", &BackgroundMusic::SoundClip)});
 }
 

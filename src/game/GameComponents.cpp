@@ -16,19 +16,19 @@ namespace qv {
 
 void RegisterGameComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<LevelManager>("LevelManager", "Manager");
-    registry.Register<MiniGameController>("MiniGameController", "Base",
+    registry.Register<LevelManager, Manager>("LevelManager");
+    registry.Register<MiniGameController, Base>("MiniGameController",
                                           {Field("m_Tile_Ground", &MiniGameController::m_Tile_Ground),
                                            Field("m_Tile_Wall", &MiniGameController::m_Tile_Wall),
                                            Field("m_Silde", &MiniGameController::m_Silde),
                                            Field("m_SkyDarkHeight", &MiniGameController::m_SkyDarkHeight)});
-    registry.Register<FreePortraitController>("FreePortraitController", "MiniGameController");
-    registry.Register<LevelPortraitController>("LevelPortraitController", "MiniGameController");
-    registry.Register<MoveBlock>("MoveBlock", "Base");
-    registry.Register<Block>("Block", "Component");
-    registry.Register<BlockMove>("BlockMove", "Component");
-    registry.Register<HeightCalibrate>("HeightCalibrate", "Base");
-    registry.Register<Area>("Area", "Component",
+    registry.Register<FreePortraitController, MiniGameController>("FreePortraitController");
+    registry.Register<LevelPortraitController, MiniGameController>("LevelPortraitController");
+    registry.Register<MoveBlock, Base>("MoveBlock");
+    registry.Register<Block, Component>("Block");
+    registry.Register<BlockMove, Component>("BlockMove");
+    registry.Register<HeightCalibrate, Base>("HeightCalibrate");
+    registry.Register<Area, Component>("Area",
                             {Field("block", &Area::block), Field("valid", &Area::valid)});
 }
 

@@ -26,27 +26,27 @@ namespace qv {
 
 void RegisterScreenComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<UILoading>("UILoading", "UIPanel");
-    registry.Register<UIHome>("UIHome", "UIPanel");
-    registry.Register<UIStart>("UIStart", "UIPanel");
-    registry.Register<UILoadGame>("UILoadGame", "UIPanel");
-    registry.Register<UIGender>("UIGender", "UIPanel");
-    registry.Register<UIAge>("UIAge", "UIPanel");
-    registry.Register<UIGame>("UIGame", "UIPanel");
-    registry.Register<UIFreeResult>("UIFreeResult", "UIPanel");
-    registry.Register<UILevelResult>("UILevelResult", "UIPanel");
-    registry.Register<UIProgress>("UIProgress", "UIPanel");
-    registry.Register<UILevel>("UILevel", "UIPanel");
-    registry.Register<UIMap>("UIMap", "UIPanel");
-    registry.Register<UIBuildInfo>("UIBuildInfo", "UIPanel");
-    registry.Register<UISetting>("UISetting", "UIPanel");
-    registry.Register<UIUserInfo>("UIUserInfo", "UIPanel");
-    registry.Register<UIAdvert>("UIAdvert", "UIPanel");
-    registry.Register<GuideMask>("GuideMask", "MeshGraphic");
-    registry.Register<UILock>("UILock", "UIPanel");
-    registry.Register<UIShare>("UIShare", "UIPanel");
-    registry.Register<UIShare_NoInfo>("UIShare_NoInfo", "UIPanel");
-    registry.Register<UIPointer>("UIPointer", "Component", {Field("target", &UIPointer::target)});
+    registry.Register<UILoading, UIPanel>("UILoading");
+    registry.Register<UIHome, UIPanel>("UIHome");
+    registry.Register<UIStart, UIPanel>("UIStart");
+    registry.Register<UILoadGame, UIPanel>("UILoadGame");
+    registry.Register<UIGender, UIPanel>("UIGender");
+    registry.Register<UIAge, UIPanel>("UIAge");
+    registry.Register<UIGame, UIPanel>("UIGame");
+    registry.Register<UIFreeResult, UIPanel>("UIFreeResult");
+    registry.Register<UILevelResult, UIPanel>("UILevelResult");
+    registry.Register<UIProgress, UIPanel>("UIProgress");
+    registry.Register<UILevel, UIPanel>("UILevel");
+    registry.Register<UIMap, UIPanel>("UIMap");
+    registry.Register<UIBuildInfo, UIPanel>("UIBuildInfo");
+    registry.Register<UISetting, UIPanel>("UISetting");
+    registry.Register<UIUserInfo, UIPanel>("UIUserInfo");
+    registry.Register<UIAdvert, UIPanel>("UIAdvert");
+    registry.Register<GuideMask, MeshGraphic>("GuideMask");
+    registry.Register<UILock, UIPanel>("UILock");
+    registry.Register<UIShare, UIPanel>("UIShare");
+    registry.Register<UIShare_NoInfo, UIPanel>("UIShare_NoInfo");
+    registry.Register<UIPointer, Component>("UIPointer", {Field("target", &UIPointer::target)});
 }
 
 }  // namespace qv

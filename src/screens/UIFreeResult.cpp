@@ -21,14 +21,13 @@
 #include "screens/FigureText.h"
 #include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
+#include "util/GameConstants.h"
 
 namespace qv {
 
 namespace {
 
 constexpr const char* kScreen = "UIFreeResult";
-/// A new free game runs at the field's speed again.
-constexpr float kGameTimeScale = 2;
 
 void SetText(Text* text, const std::string& value) {
     if (text) text->SetText(value);

@@ -16,6 +16,7 @@
 #include "data/records/GameData.h"
 #include "net/rank/SendData.h"
 #include "platform/scene/Object.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -28,6 +29,23 @@ struct RankOutcome;
 
 class UIFreeResult : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UIFreeResult").
+    static constexpr NodePath kNodePaths[] = {
+        {"phb_part/Bg/Image/Image", NodeNeed::Image},
+        {"phb_part/btn_home", NodeNeed::Button},
+        {"phb_part/btn_cancel", NodeNeed::Button},
+        {"ts_part/Title/hight/Text", NodeNeed::Text},
+        {"ts_part/Me/id", NodeNeed::Text},
+        {"ts_part/Me/name", NodeNeed::Text},
+        {"ts_part/Me/num", NodeNeed::Text},
+        {"ts_part/Me/blocks", NodeNeed::Text},
+        {"ts_part/Me/time", NodeNeed::Text},
+        {"ts_part/Me/height", NodeNeed::Text},
+        {"ts_part/Me/boyGril", NodeNeed::Image},
+        {"ts_part/btn_home", NodeNeed::Button},
+        {"ts_part/btn_cancel", NodeNeed::Button},
+    };
+
     /// The public address of the device; empty until the lookup found one.
     std::string IpMy;
     /// The entries of the last successful reply, in server order.

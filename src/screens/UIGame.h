@@ -17,6 +17,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiTypes.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -31,6 +32,32 @@ class UiImage;
 
 class UIGame : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UIGamePortrait").
+    static constexpr NodePath kNodePaths[] = {
+        {"btn_back", NodeNeed::Button},
+        {"btn_tip", NodeNeed::Button},
+        {"btn_refresh", NodeNeed::Button},
+        {"Tips", NodeNeed::Node},
+        {"Tips/BG/Image", NodeNeed::Image},
+        {"Tips/BG/Button", NodeNeed::Button},
+        {"Image", NodeNeed::Node},
+        {"Image/Text", NodeNeed::Text},
+        {"Tip6/Text", NodeNeed::Text},
+        {"Block", NodeNeed::Image},
+        {"Mark", NodeNeed::Node},
+        {"Mark/TargetArea", NodeNeed::Node},
+        {"Mark/rotate", NodeNeed::Image},
+        {"Mark/Head", NodeNeed::Image},
+        {"Mark/Drop", NodeNeed::Image},
+        {"Mark/Default", NodeNeed::Image},
+        {"Mark/Button", NodeNeed::Button},
+        {"Mark/Guide0/Text", NodeNeed::Text},
+        {"Mark/Guide1/Text", NodeNeed::Text},
+        {"Countdown/Num0", NodeNeed::Node},
+        {"Countdown/Num1", NodeNeed::Node},
+        {"Countdown/Num2", NodeNeed::Node},
+    };
+
     /// The building picture fits inside this many canvas units: height for tall pictures, width else.
     static constexpr float kPictureHeight = 1000;
     static constexpr float kPictureWidth = 800;

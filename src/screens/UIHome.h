@@ -4,6 +4,7 @@
 // The level and free buttons show their names as pictures in the current language.
 
 #include "platform/scene/Object.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -14,6 +15,27 @@ class Text;
 
 class UIHome : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UIHome").
+    static constexpr NodePath kNodePaths[] = {
+        {"btn_levelmode/btn", NodeNeed::Button},
+        {"btn_freemode/btn", NodeNeed::Button},
+        {"btn_challengement/btn", NodeNeed::Button},
+        {"Top/btns/btn_user", NodeNeed::Button},
+        {"Top/btns/btn_user", NodeNeed::Image},
+        {"Top/btns/btn_setting", NodeNeed::Button},
+        {"Top/btns/btn_map", NodeNeed::Button},
+        {"Top/Items/star", NodeNeed::Node},
+        {"Top/Items/build", NodeNeed::Node},
+        {"Top/Items/star/Text", NodeNeed::Text},
+        {"Top/Items/build/Text", NodeNeed::Text},
+        {"Top/Items/StarTip", NodeNeed::Node},
+        {"Top/Items/BuildTip", NodeNeed::Node},
+        {"btn_levelmode/btn/lang/en", NodeNeed::Image},
+        {"btn_levelmode/btn/lang/cn", NodeNeed::Image},
+        {"btn_freemode/btn/lang/en", NodeNeed::Image},
+        {"btn_freemode/btn/lang/cn", NodeNeed::Image},
+    };
+
     Ref<Button> btn_levelmode;
     Ref<Button> btn_freemode;
     Ref<Button> btn_challengement;

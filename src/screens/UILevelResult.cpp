@@ -22,6 +22,7 @@
 #include "screens/PopIn.h"
 #include "screens/ScreenButtons.h"
 #include "ui/LanguageText.h"
+#include "util/GameConstants.h"
 
 namespace qv {
 
@@ -29,8 +30,6 @@ namespace {
 
 constexpr const char* kScreen = "UILevelResult";
 constexpr const char* kGamePanel = "UIGamePortrait";
-/// A retried level runs at the field's speed again.
-constexpr float kGameTimeScale = 2;
 
 void SetShown(Node* node, bool shown) {
     if (node) node->SetActive(shown);

@@ -20,6 +20,7 @@
 #include "game/levels/OverParameters.h"
 #include "platform/scene/Object.h"
 #include "share/ShareParameters.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -32,6 +33,25 @@ class UiImage;
 
 class UILevelResult : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UIPortraitResult").
+    static constexpr NodePath kNodePaths[] = {
+        {"Star", NodeNeed::Animation},
+        {"title_bg_success", NodeNeed::Animation},
+        {"title_bg_fail", NodeNeed::Animation},
+        {"title_bg_success/BoneFollower/Image", NodeNeed::Image},
+        {"title_bg_fail/BoneFollower/Image", NodeNeed::Image},
+        {"btn_next", NodeNeed::Button},
+        {"btn_home", NodeNeed::Button},
+        {"btn_cancel", NodeNeed::Button},
+        {"btn_map", NodeNeed::Button},
+        {"btn_share", NodeNeed::Button},
+        {"icon", NodeNeed::Image},
+        {"buildName", NodeNeed::LanguageText},
+        {"height", NodeNeed::Text},
+        {"num", NodeNeed::Text},
+        {"coverage", NodeNeed::Text},
+    };
+
     /// The sprite name the captured picture is shown under; each result replaces the last.
     static constexpr const char* kPictureSprite = "level_result_picture";
     /// Space between two buttons of the button row, in canvas units: the four buttons after a

@@ -4,6 +4,7 @@
 // the in-game panel only once the bar is full and the game has loaded.
 
 #include "platform/scene/Object.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -12,6 +13,11 @@ class Slider;
 
 class UILoadGame : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UILoadGame").
+    static constexpr NodePath kNodePaths[] = {
+        {"ProgressBar", NodeNeed::Slider},
+    };
+
     static constexpr float kWaitingSpeed = 0.1f;
     static constexpr float kLoadedSpeed = 1.0f;
 

@@ -12,6 +12,7 @@
 
 #include "platform/anim/AnimSignal.h"
 #include "platform/scene/Object.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -21,6 +22,13 @@ class SkeletonGraphic;
 
 class UILoading : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UILoading").
+    static constexpr NodePath kNodePaths[] = {
+        {"ProgressBar", NodeNeed::Slider},
+        {"Load/zh", NodeNeed::Animation},
+        {"Load/en", NodeNeed::Animation},
+    };
+
     Ref<Slider> bar;
     float CurrentValue = 0;
     /// Start-up reported that its loading succeeded.

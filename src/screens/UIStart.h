@@ -4,6 +4,7 @@
 // the stars earned so far ("Gainstar" plays "1".."4" for 0..3 stars).
 
 #include "platform/scene/Object.h"
+#include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -16,6 +17,16 @@ class UiImage;
 
 class UIStart : public UIPanel {
 public:
+    /// The nodes this screen looks up in its template ("UIStartPortrait").
+    static constexpr NodePath kNodePaths[] = {
+        {"Gainstar", NodeNeed::Animation},
+        {"icon", NodeNeed::Image},
+        {"level", NodeNeed::Text},
+        {"buildName", NodeNeed::LanguageText},
+        {"btn_cancel", NodeNeed::Button},
+        {"btn_start", NodeNeed::Button},
+    };
+
 
     Ref<SkeletonGraphic> skeleton;
     Ref<UiImage> icon;

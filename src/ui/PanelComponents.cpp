@@ -10,12 +10,12 @@ namespace qv {
 
 void RegisterPanelComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<PanelManager>("PanelManager", "Manager");
-    registry.Register<UIPanel>("UIPanel", "View");
-    registry.Register<UIMask>("UIMask", "Base",
+    registry.Register<PanelManager, Manager>("PanelManager");
+    registry.Register<UIPanel, View>("UIPanel");
+    registry.Register<UIMask, Base>("UIMask",
                               {Field("lucency", &UIMask::lucency), Field("translucence", &UIMask::translucence),
                                Field("imPenetrable", &UIMask::imPenetrable)});
-    registry.Register<LanguageText>("LanguageText", "Text",
+    registry.Register<LanguageText, Text>("LanguageText",
                                     {Field("m_Key", &LanguageText::m_Key),
                                      Field("m_ChangeFont", &LanguageText::m_ChangeFont)});
 }

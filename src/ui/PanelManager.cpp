@@ -10,6 +10,7 @@
 #include "platform/app/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeName.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "ui/PanelMsg.h"
@@ -40,9 +41,7 @@ const std::string* NameIn(const std::any& body, std::string& scratch) {
 }  // namespace
 
 std::string PanelManager::Who() const {
-    std::string name = TypeName();
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return WithoutNamespace(TypeName());
 }
 
 // ---- creation --------------------------------------------------------------------------------

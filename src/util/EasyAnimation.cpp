@@ -171,19 +171,19 @@ void EasyAnimation_Fade::Reset() {
 void RegisterUtilComponents() {
     auto& registry = ComponentRegistry::Instance();
     using Base = EasyAnimationTemplateMethod;
-    registry.Register<Base>("EasyAnimationTemplateMethod", "Component",
+    registry.Register<Base, Component>("EasyAnimationTemplateMethod",
                             {Field("isAutoPlay", &Base::isAutoPlay), Field("isReverse", &Base::isReverse),
                              Field("isBack", &Base::isBack), Field("isLoop", &Base::isLoop),
                              Field("easetype", &Base::easetype), Field("animationTime", &Base::animationTime)});
-    registry.Register<EasyAnimation_Enlarge>("EasyAnimation_Enlarge", "EasyAnimationTemplateMethod");
-    registry.Register<EasyAnimation_Move>("EasyAnimation_Move", "EasyAnimationTemplateMethod",
+    registry.Register<EasyAnimation_Enlarge, Base>("EasyAnimation_Enlarge");
+    registry.Register<EasyAnimation_Move, Base>("EasyAnimation_Move",
                                           {Field("vector_To", &EasyAnimation_Move::vector_To)});
-    registry.Register<EasyAnimation_Rotate>("EasyAnimation_Rotate", "EasyAnimationTemplateMethod",
+    registry.Register<EasyAnimation_Rotate, Base>("EasyAnimation_Rotate",
                                             {Field("incrementRotate", &EasyAnimation_Rotate::incrementRotate)});
-    registry.Register<EasyAnimation_Fade>("EasyAnimation_Fade", "EasyAnimationTemplateMethod",
+    registry.Register<EasyAnimation_Fade, Base>("EasyAnimation_Fade",
                                           {Field("startAlpha", &EasyAnimation_Fade::startAlpha),
                                            Field("endAlpha", &EasyAnimation_Fade::endAlpha)});
-    registry.Register<ImageHelper>("ImageHelper", "Component");
+    registry.Register<ImageHelper, Component>("ImageHelper");
 }
 
 }  // namespace qv

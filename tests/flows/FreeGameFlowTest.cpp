@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
+#include <string>
 
 #include "data/ConfigManager.h"
 #include "flows/FreeGameKit.h"
@@ -29,6 +31,13 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+/// The height of a block's drawn body, world units.
+float HeightOf(MoveBlock* block) {
+    Node* body = block->Root()->Find("Block");
+    auto* sprite = body ? body->GetComponent<SpriteRenderer>() : nullptr;
+    return sprite ? sprite->WorldBounds().size.y : 0;
 }
 
 /// The top of a settled block's drawn body, world y.
@@ -138,12 +147,12 @@ TEST(FreeGameFlow, BlocksStackAndACoveredBlockIsFixed) {
     const int reports = kit.Count(GameField::RefreshHeight);
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > reports + 1; }, 600));
     EXPECT_NEAR(field->size_C, TopOf(second) - ground, 0.2f) << "the probe stops on the top of the tower";
-    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
-    const float metres = field->size_C - 0.05f > unit ? std::floor((field->size_C - 0.05f) / unit * 100) / 100 : 0;
-    EXPECT_NEAR(field->Height, metres, 0.011f);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%.7gm", static_cast<double>(field->Height));
-    EXPECT_EQ(field->m_Height->GetText(), expected);
+    EXPECT_NEAR(field->size_C, HeightOf(first) + HeightOf(second), 0.2f) << "the tower of these two blocks";
+    // The label reads the height the field keeps, in metres (heights against a known tower are
+    // checked on a tall one, below).
+    const std::string shown = field->m_Height->GetText();
+    ASSERT_TRUE(std::regex_match(shown, std::regex(R"(\d+(\.\d{1,2})?m)"))) << shown;
+    EXPECT_FLOAT_EQ(std::stof(shown), field->Height) << shown;
 }
 
 TEST(FreeGameFlow, APlacedBlockCanBePickedUpAgainButNotWhileAnotherFalls) {
@@ -232,6 +241,7 @@ TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
     // A patient child's column of unit cubes, each dropped a little above the top the field
     // last showed, until the tower top passes two thirds of the playing area.
     int dropped = 0;
+    float tower = 0;  // the cubes' drawn heights added up, world units
     for (int i = 0; i < 20 && field->moveIndex == 0; ++i) {
         MoveBlock* cube = kit.CubeInTray(0);
         ASSERT_NE(cube, nullptr);
@@ -239,12 +249,20 @@ TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
         ASSERT_EQ(cube->State(), BlockState::Drop);
         ++dropped;
         ASSERT_TRUE(kit.Settle(cube));
+        tower += HeightOf(cube);
         const int reports = kit.Count(GameField::RefreshHeight);
         kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > reports + 1; }, 600);
         ASSERT_EQ(kit.Count(GameField::Gameover), 0) << "the tower stood";
     }
     EXPECT_EQ(field->moveIndex, 1) << "after " << dropped << " cubes, " << field->Height << " m";
     EXPECT_GT(field->Height, 8.0f);
+    // The figure beside the ruler is the column's height in metres (a metre is m_MinUnit x
+    // m_Scale world units), give or take the probe's reach and the cut to hundredths.
+    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
+    const std::string shown = field->m_Height->GetText();
+    ASSERT_TRUE(std::regex_match(shown, std::regex(R"(\d+(\.\d{1,2})?m)"))) << shown;
+    EXPECT_NEAR(std::stof(shown), tower / unit, 0.3f / unit + 0.01f)
+        << shown << " for " << dropped << " cubes, " << tower << " world units high";
     kit.game->Frames().StepFrames(90);
     EXPECT_NEAR(field->m_Panel->LocalPosition().y, 2 * field->CellSize() * -field->m_RowLow * field->moveUp, 0.01f)
         << "the field moved down a third of the playing area";

@@ -4,35 +4,40 @@
 
 #include <functional>
 #include <set>
+#include <span>
+#include <utility>
 
 #include "ScreenTestSupport.h"
 #include "harness/LogCapture.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "screens/NodePaths.h"
+#include "screens/UIAge.h"
+#include "screens/UIFreeResult.h"
+#include "screens/UIGame.h"
+#include "screens/UIGender.h"
+#include "screens/UIHome.h"
+#include "screens/UILevelResult.h"
+#include "screens/UILoadGame.h"
+#include "screens/UILoading.h"
+#include "screens/UIProgress.h"
+#include "screens/UIStart.h"
 #include "screens/UIPointer.h"
 #include "ui/LanguageText.h"
 
 namespace qv::test {
 namespace {
 
-enum class Widget { Node, Button, Text, LanguageText, Image, Slider, Animation };
-
-struct Expected {
-    const char* screen;
-    const char* path;
-    Widget widget;
-};
-
-bool Has(Node& node, Widget widget) {
-    switch (widget) {
-        case Widget::Node: return true;
-        case Widget::Button: return node.GetComponent<Button>();
-        case Widget::Text: return node.GetComponent<Text>();
-        case Widget::LanguageText: return node.GetComponent<LanguageText>();
-        case Widget::Image: return node.GetComponent<UiImage>();
-        case Widget::Slider: return node.GetComponent<Slider>();
-        case Widget::Animation: return node.GetComponent<SkeletonGraphic>();
+bool Has(Node& node, NodeNeed need) {
+    switch (need) {
+        case NodeNeed::Node: return true;
+        case NodeNeed::Button: return node.GetComponent<Button>();
+        case NodeNeed::Text: return node.GetComponent<Text>();
+        case NodeNeed::LanguageText: return node.GetComponent<LanguageText>();
+        case NodeNeed::Image: return node.GetComponent<UiImage>();
+        case NodeNeed::Slider: return node.GetComponent<Slider>();
+        case NodeNeed::Animation: return node.GetComponent<SkeletonGraphic>();
     }
     return false;
 }
@@ -42,109 +47,47 @@ void ForEachNode(Node& node, const std::function<void(Node&)>& visit) {
     for (size_t i = 0; i < node.ChildCount(); ++i) ForEachNode(*node.GetChild(i), visit);
 }
 
+/// Every screen with a template: its template's name, its registered class, the nodes it looks
+/// up (its own kNodePaths) and whether a child presses anything on it.
+struct Screen {
+    const char* name;
+    const char* type;
+    std::span<const NodePath> nodes;
+    bool touched = true;
+};
+const Screen kScreens[] = {
+    {"UILoading", "UILoading", UILoading::kNodePaths, false},
+    {"UIHome", "UIHome", UIHome::kNodePaths},
+    {"UIStartPortrait", "UIStart", UIStart::kNodePaths},
+    {"UILoadGame", "UILoadGame", UILoadGame::kNodePaths, false},
+    {"UIGender", "UIGender", UIGender::kNodePaths},
+    {"UIAge", "UIAge", UIAge::kNodePaths},
+    {"UIGamePortrait", "UIGame", UIGame::kNodePaths},
+    {"UIFreeResult", "UIFreeResult", UIFreeResult::kNodePaths},
+    {"UIPortraitResult", "UILevelResult", UILevelResult::kNodePaths},
+    {"UIProgress", "UIProgress", UIProgress::kNodePaths},
+};
+
 class ScreenTemplatesTest : public ScreenTest {};
 
 TEST_F(ScreenTemplatesTest, EveryNodeTheScreensLookUpIsThere) {
-    const Expected expected[] = {
-        {"UILoading", "ProgressBar", Widget::Slider},
-        {"UILoading", "Load/zh", Widget::Animation},
-        {"UILoading", "Load/en", Widget::Animation},
-        {"UIHome", "btn_levelmode/btn", Widget::Button},
-        {"UIHome", "btn_freemode/btn", Widget::Button},
-        {"UIHome", "btn_challengement/btn", Widget::Button},
-        {"UIHome", "Top/btns/btn_user", Widget::Button},
-        {"UIHome", "Top/btns/btn_user", Widget::Image},
-        {"UIHome", "Top/btns/btn_setting", Widget::Button},
-        {"UIHome", "Top/btns/btn_map", Widget::Button},
-        {"UIHome", "Top/Items/star", Widget::Node},
-        {"UIHome", "Top/Items/build", Widget::Node},
-        {"UIHome", "Top/Items/star/Text", Widget::Text},
-        {"UIHome", "Top/Items/build/Text", Widget::Text},
-        {"UIHome", "Top/Items/StarTip", Widget::Node},
-        {"UIHome", "Top/Items/BuildTip", Widget::Node},
-        {"UIHome", "btn_levelmode/btn/lang/en", Widget::Image},
-        {"UIHome", "btn_levelmode/btn/lang/cn", Widget::Image},
-        {"UIHome", "btn_freemode/btn/lang/en", Widget::Image},
-        {"UIHome", "btn_freemode/btn/lang/cn", Widget::Image},
-        {"UIStartPortrait", "Gainstar", Widget::Animation},
-        {"UIStartPortrait", "icon", Widget::Image},
-        {"UIStartPortrait", "level", Widget::Text},
-        {"UIStartPortrait", "buildName", Widget::LanguageText},
-        {"UIStartPortrait", "btn_cancel", Widget::Button},
-        {"UIStartPortrait", "btn_start", Widget::Button},
-        {"UILoadGame", "ProgressBar", Widget::Slider},
-        {"UIGender", "btn_boy", Widget::Button},
-        {"UIGender", "btn_girl", Widget::Button},
-        {"UIAge", "btn_age0/BoneFollower/btn", Widget::Button},
-        {"UIAge", "btn_age1/BoneFollower/btn", Widget::Button},
-        {"UIAge", "btn_age2/BoneFollower/btn", Widget::Button},
-        {"UIGamePortrait", "btn_back", Widget::Button},
-        {"UIGamePortrait", "btn_tip", Widget::Button},
-        {"UIGamePortrait", "btn_refresh", Widget::Button},
-        {"UIGamePortrait", "Tips", Widget::Node},
-        {"UIGamePortrait", "Tips/BG/Image", Widget::Image},
-        {"UIGamePortrait", "Tips/BG/Button", Widget::Button},
-        {"UIGamePortrait", "Image", Widget::Node},
-        {"UIGamePortrait", "Image/Text", Widget::Text},
-        {"UIGamePortrait", "Tip6/Text", Widget::Text},
-        {"UIGamePortrait", "Block", Widget::Image},
-        {"UIGamePortrait", "Mark", Widget::Node},
-        {"UIGamePortrait", "Mark/TargetArea", Widget::Node},
-        {"UIGamePortrait", "Mark/rotate", Widget::Image},
-        {"UIGamePortrait", "Mark/Head", Widget::Image},
-        {"UIGamePortrait", "Mark/Drop", Widget::Image},
-        {"UIGamePortrait", "Mark/Default", Widget::Image},
-        {"UIGamePortrait", "Mark/Button", Widget::Button},
-        {"UIGamePortrait", "Mark/Guide0/Text", Widget::Text},
-        {"UIGamePortrait", "Mark/Guide1/Text", Widget::Text},
-        {"UIGamePortrait", "Countdown/Num0", Widget::Node},
-        {"UIGamePortrait", "Countdown/Num1", Widget::Node},
-        {"UIGamePortrait", "Countdown/Num2", Widget::Node},
-        {"UIFreeResult", "phb_part/Bg/Image/Image", Widget::Image},
-        {"UIFreeResult", "phb_part/btn_home", Widget::Button},
-        {"UIFreeResult", "phb_part/btn_cancel", Widget::Button},
-        {"UIFreeResult", "ts_part/Title/hight/Text", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/id", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/name", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/num", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/blocks", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/time", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/height", Widget::Text},
-        {"UIFreeResult", "ts_part/Me/boyGril", Widget::Image},
-        {"UIFreeResult", "ts_part/btn_home", Widget::Button},
-        {"UIFreeResult", "ts_part/btn_cancel", Widget::Button},
-        {"UIPortraitResult", "Star", Widget::Animation},
-        {"UIPortraitResult", "title_bg_success", Widget::Animation},
-        {"UIPortraitResult", "title_bg_fail", Widget::Animation},
-        {"UIPortraitResult", "title_bg_success/BoneFollower/Image", Widget::Image},
-        {"UIPortraitResult", "title_bg_fail/BoneFollower/Image", Widget::Image},
-        {"UIPortraitResult", "btn_next", Widget::Button},
-        {"UIPortraitResult", "btn_home", Widget::Button},
-        {"UIPortraitResult", "btn_cancel", Widget::Button},
-        {"UIPortraitResult", "btn_map", Widget::Button},
-        {"UIPortraitResult", "btn_share", Widget::Button},
-        {"UIPortraitResult", "icon", Widget::Image},
-        {"UIPortraitResult", "buildName", Widget::LanguageText},
-        {"UIPortraitResult", "height", Widget::Text},
-        {"UIPortraitResult", "num", Widget::Text},
-        {"UIPortraitResult", "coverage", Widget::Text},
-        {"UIProgress", "btn_sure", Widget::Button},
-        {"UIProgress", "btn_cancel", Widget::Button},
-    };
-    for (const auto& e : expected) {
-        auto tpl = Template(e.screen);
-        ASSERT_TRUE(tpl) << e.screen;
-        EXPECT_EQ(tpl->Name(), e.screen);
-        Node* node = tpl->Find(e.path);
-        ASSERT_TRUE(node) << e.screen << "/" << e.path;
-        EXPECT_TRUE(Has(*node, e.widget)) << e.screen << "/" << e.path;
+    // Each screen's own list of the nodes it looks up, against its template.
+    for (const Screen& screen : kScreens) {
+        auto tpl = Template(screen.name);
+        ASSERT_TRUE(tpl) << screen.name;
+        EXPECT_EQ(tpl->Name(), screen.name);
+        for (const NodePath& e : screen.nodes) {
+            Node* node = tpl->Find(e.path);
+            ASSERT_TRUE(node) << screen.name << "/" << e.path;
+            EXPECT_TRUE(Has(*node, e.need)) << screen.name << "/" << e.path;
+        }
     }
 }
 
 TEST_F(ScreenTemplatesTest, TemplatesReadWithoutComplaintsAndLabelsHaveBothLanguages) {
     const auto& texts = LocalizationManager::Current();
-    for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
-                               "UIGamePortrait", "UIFreeResult", "UIPortraitResult", "UIProgress"}) {
+    for (const Screen& entry : kScreens) {
+        const char* screen = entry.name;
         LogCapture log;
         auto tpl = std::shared_ptr<Node>(LoadTemplateFile(TemplateFile(screen).string()).release());
         ASSERT_TRUE(tpl) << screen;
@@ -180,8 +123,8 @@ TEST_F(ScreenTemplatesTest, EverySpriteATemplateNamesIsDrawn) {
     const std::filesystem::path data(QUORVEL_BUILT_DATA_DIR);
     const std::filesystem::path folders[] = {data / "Resources" / "Sprite",
                                              data.parent_path() / "gen" / "packages" / "sprite"};
-    for (const char* screen : {"UILoading", "UIHome", "UIStartPortrait", "UILoadGame", "UIGender", "UIAge",
-                               "UIGamePortrait", "UIFreeResult", "UIPortraitResult", "UIProgress"}) {
+    for (const Screen& entry : kScreens) {
+        const char* screen = entry.name;
         ForEachNode(*Template(screen), [&](Node& node) {
             auto* image = node.GetComponent<UiImage>();
             if (!image || image->SpriteName().empty()) return;
@@ -217,11 +160,10 @@ TEST_F(ScreenTemplatesTest, AnimatedWidgetsHaveTheClipsTheScreensPlay) {
 }
 
 TEST_F(ScreenTemplatesTest, TouchTargetsAreAtLeastTheSizeSmallFingersNeed) {
-    const std::map<std::string, std::string> classes = {
-        {"UIStartPortrait", "UIStart"}, {"UIGamePortrait", "UIGame"}, {"UIPortraitResult", "UILevelResult"}};
-    for (const char* screen : {"UIHome", "UIStartPortrait", "UIGender", "UIAge", "UIGamePortrait", "UIFreeResult",
-                               "UIPortraitResult", "UIProgress"}) {
-        Open(screen, classes.count(screen) ? classes.at(screen) : screen);
+    for (const Screen& entry : kScreens) {
+        if (!entry.touched) continue;
+        const char* screen = entry.name;
+        Open(screen, entry.type);
         UIPanel* panel = manager->CachedPanel(screen);
         ASSERT_TRUE(panel) << screen;
         ForEachNode(*panel->GetNode(), [&](Node& node) {

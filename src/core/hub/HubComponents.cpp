@@ -12,12 +12,12 @@ namespace qv {
 
 void RegisterHubComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<Base>("Base", "Component");
-    registry.Register<View>("View", "Base");        // abstract: named as a base only
-    registry.Register<Manager>("Manager", "Base");  // abstract: named as a base only
-    registry.Register<Loom>("Loom", "Manager");
-    registry.Register<TimerManager>("TimerManager", "Manager");
-    registry.Register<ObjectPoolManager>("ObjectPoolManager", "Manager");
+    registry.Register<Base, Component>("Base");
+    registry.Register<View, Base>("View");        // abstract: named as a base only
+    registry.Register<Manager, Base>("Manager");  // abstract: named as a base only
+    registry.Register<Loom, Manager>("Loom");
+    registry.Register<TimerManager, Manager>("TimerManager");
+    registry.Register<ObjectPoolManager, Manager>("ObjectPoolManager");
 }
 
 }  // namespace qv

@@ -18,6 +18,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeName.h"
 
 namespace qv {
 
@@ -59,9 +60,7 @@ private:
     /// The registered type name, else the C++ class name without its namespace.
     static std::string NodeName() {
         if (const ComponentType* type = ComponentRegistry::Instance().Find(typeid(T))) return type->name;
-        std::string name = DemangledName(typeid(T));
-        const size_t colon = name.rfind("::");
-        return colon == std::string::npos ? name : name.substr(colon + 2);
+        return WithoutNamespace(DemangledName(typeid(T)));
     }
 
     static inline Ref<T> s_instance;

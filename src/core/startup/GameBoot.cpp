@@ -9,9 +9,9 @@
 #include "game/autoplay/LevelBuilder.h"
 #include "net/log/QuorvelLogManager.h"
 #include "platform/PlatformComponents.h"
+#include "platform/PrefsSaver.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
-#include "platform/app/PrefsSaver.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -31,10 +31,10 @@ void RegisterAllComponents() {
     RegisterScreenComponents();
     RegisterUtilComponents();
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<QuorvelGame::Main>("Main", "Base");
-    registry.Register<GameMananger>("GameMananger", "Manager");
-    registry.Register<SessionEndReport>("SessionEndReport", "Base");
-    registry.Register<QuorvelLogManager>("QuorvelLogManager", "Component",
+    registry.Register<QuorvelGame::Main, Base>("Main");
+    registry.Register<GameMananger, Manager>("GameMananger");
+    registry.Register<SessionEndReport, Base>("SessionEndReport");
+    registry.Register<QuorvelLogManager, Component>("QuorvelLogManager",
                                          {Field("visible", &QuorvelLogManager::visible),
                                           Field("restrictLogCount", &QuorvelLogManager::restrictLogCount),
                                           Field("maxLogs", &QuorvelLogManager::maxLogs),

@@ -13,6 +13,10 @@
 #include "platform/scene/Node.h"
 
 namespace qv {
+
+void Block::SetBlock(MoveBlock* block) { m_Block = block; }
+MoveBlock* Block::GetMoveBlock() const { return m_Block.Get(); }
+
 namespace {
 
 bool IsPartner(const std::string& tag) { return tag == "Block" || tag == "Drop" || tag == "Ground"; }

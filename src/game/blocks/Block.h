@@ -25,8 +25,8 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
-    void SetBlock(MoveBlock* block) { m_Block = block; }
-    MoveBlock* GetMoveBlock() const { return m_Block.Get(); }
+    void SetBlock(MoveBlock* block);
+    MoveBlock* GetMoveBlock() const;
     void SetColor(Color c);
     void SetColor(float alpha);
     /// The body's node (and its mark) active or not.

@@ -4,7 +4,7 @@
 
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
-#include "game/UnownedCommand.h"
+#include "core/hub/UnownedCommand.h"
 #include "game/blocks/Block.h"
 #include "game/blocks/BlockMove.h"
 #include "platform/app/Application.h"

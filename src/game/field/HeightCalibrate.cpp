@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/hub/GameField.h"
-#include "game/UnownedCommand.h"
+#include "core/hub/UnownedCommand.h"
 #include "platform/app/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "core/hub/GameField.h"
+#include "core/hub/UnownedCommand.h"
 #include "data/ConfigManager.h"
-#include "game/UnownedCommand.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/HeightCalibrate.h"
 #include "platform/app/Application.h"
@@ -24,6 +24,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "util/GameConstants.h"
 
 namespace qv {
 
@@ -209,7 +210,7 @@ void MiniGameController::OnEnable() {
     FieldState::Play(m_State);
     m_State.NewGame();
     if (ScreenRaycaster* caster = raycaster.Get()) caster->SetEnabled(true);
-    Time::SetTimeScale(2);
+    Time::SetTimeScale(kGameTimeScale);
     SetSlidePos(CellSize() * static_cast<float>(-m_RowLow));
     if (Node* panel = m_Panel.Get()) panel->SetLocalPosition({0, 0, 0});
     moveIndex = 0;

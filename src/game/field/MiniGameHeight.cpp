@@ -4,7 +4,6 @@
 // the top climbs above two thirds of it (or comes back below about a quarter).
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/hub/Global.h"
 #include "game/blocks/MoveBlock.h"
@@ -16,18 +15,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "util/NumberText.h"
 
 namespace qv {
-namespace {
-
-/// At most 7 significant digits, no trailing zeros: 1.25 -> "1.25", 0 -> "0".
-std::string ShortestGeneral(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return buffer;
-}
-
-}  // namespace
 
 void MiniGameController::SetSlidePos(float height) {
     Node* level = m_LevelPoint.Get();
@@ -52,7 +42,7 @@ void MiniGameController::SetSliderPos(float y, float text) {
     const Vec3 p = marker->LocalPosition();
     marker->SetLocalPosition({p.x, y, p.z});
     if (Text* label = m_Height.Get()) {
-        label->SetText(ShortestGeneral(text) + "m");
+        label->SetText(MetresText(text));
         if (auto* rect = label->GetNode()->GetComponent<RectTransform>())
             rect->SetAnchoredPosition(WorldToView(marker->Position()) + Vec2{-120, 0});
     }

@@ -7,7 +7,7 @@ namespace qv {
 
 TweenService& TweenService::Of(Scene& scene) {
     if (auto* service = scene.GetService<TweenService>()) return *service;
-    return *scene.AddService(std::make_unique<TweenService>());
+    return *scene.AddService(std::make_unique<TweenService>(), ServiceSlot::Tweens);
 }
 
 void TweenService::AfterLateUpdate() {

@@ -6,8 +6,7 @@
 namespace qv {
 
 void RegisterAudioComponents() {
-    ComponentRegistry::Instance().Register<AudioSource>(
-        "AudioSource", "Component",
+    ComponentRegistry::Instance().Register<AudioSource, Component>("AudioSource",
         {Field("m_Clip", &AudioSource::m_Clip), Field("m_Volume", &AudioSource::m_Volume),
          Field("m_Loop", &AudioSource::m_Loop), Field("m_PlayOnAwake", &AudioSource::m_PlayOnAwake),
          Field("m_Spatial2D", &AudioSource::m_Spatial2D), Field("m_Output", &AudioSource::m_Output)});

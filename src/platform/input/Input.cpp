@@ -44,7 +44,7 @@ Input::~Input() = default;
 
 Input& Input::Ensure(Scene& scene) {
     if (Input* existing = scene.GetService<Input>()) return *existing;
-    return *scene.AddService(std::make_unique<Input>(scene));
+    return *scene.AddService(std::make_unique<Input>(scene), ServiceSlot::Input);
 }
 
 Input* Input::Of(const Scene& scene) { return scene.GetService<Input>(); }

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/app/GameWindow.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerMapping.h"
+#include "platform/window/GameWindow.h"
 
 namespace qv {
 

@@ -21,7 +21,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     if (auto* world = scene.GetService<PhysicsWorld>()) return *world;
-    return *scene.AddService(std::make_unique<PhysicsWorld>());
+    return *scene.AddService(std::make_unique<PhysicsWorld>(), ServiceSlot::Physics);
 }
 
 // ---- settings --------------------------------------------------------------------------------

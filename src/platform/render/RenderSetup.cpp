@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "platform/app/Application.h"
-#include "platform/app/GameWindow.h"
 #include "platform/app/Log.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenshotRecorder.h"
-#include "platform/render/detail/SdlBackend.h"
+#include "platform/render/SdlBackend.h"
 #include "platform/scene/Scene.h"
+#include "platform/window/GameWindow.h"
 
 namespace qv {
 
@@ -41,10 +41,11 @@ RenderService* AttachRendering(Scene& scene, Application& app, GameWindow* windo
     auto renderer = std::make_unique<Renderer>(std::move(backend));
     Log::Info("Renderer: " + renderer->BackendName() + (renderer->IsHeadless() ? ", headless " : ", ") +
               std::to_string(renderer->ScreenWidth()) + "x" + std::to_string(renderer->ScreenHeight()));
-    auto* service = scene.AddService(std::make_unique<RenderService>(scene, &app, std::move(renderer)));
+    auto* service = scene.AddService(std::make_unique<RenderService>(scene, &app, std::move(renderer)),
+                                    ServiceSlot::Rendering);
     const auto shots = ScreenshotRecorder::FromOptions(app);
     if (shots.lastFrameFile || shots.every > 0)
-        scene.AddService(std::make_unique<ScreenshotRecorder>(app, shots));
+        scene.AddService(std::make_unique<ScreenshotRecorder>(app, shots), ServiceSlot::Screenshots);
     return service;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/app/Log.h"
-#include "platform/render/detail/SdlBackend.h"
+#include "platform/render/SdlBackend.h"
 
 namespace qv {
 

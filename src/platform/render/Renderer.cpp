@@ -4,8 +4,8 @@
 
 #include "platform/app/Log.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SdlBackend.h"
 #include "platform/render/Texture.h"
-#include "platform/render/detail/SdlBackend.h"
 
 namespace qv {
 

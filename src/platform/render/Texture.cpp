@@ -6,7 +6,7 @@
 #include "platform/app/FileUtil.h"
 #include "platform/app/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/detail/SdlBackend.h"
+#include "platform/render/SdlBackend.h"
 
 namespace qv {
 

@@ -27,7 +27,16 @@ ComponentType& ComponentRegistry::Add(ComponentType type) {
     auto& slot = m_byName[raw->name];
     if (slot) m_replaced.push_back(std::move(slot));
     slot = std::move(owned);
+    // Types registered (typed) before this, their base, learn its registered name now.
+    for (auto& [name, entry] : m_byName)
+        if (entry->baseName.empty() && entry->baseType == raw->type) entry->baseName = raw->name;
     return *raw;
+}
+
+std::string ComponentRegistry::BaseNameOf(std::type_index base) const {
+    if (base == std::type_index(typeid(Component))) return "Component";
+    const ComponentType* t = Find(base);
+    return t ? t->name : std::string();
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {

@@ -3,7 +3,12 @@
 // registered with its name, its base type (so "is this a kind of UIPanel?" can be asked at run
 // time), a factory and its settings fields (read from JSON, copied on instantiation).
 //
-//   registry.Register<Spinner>("Spinner", "Component", {Field("m_Speed", &Spinner::m_Speed)});
+//   registry.Register<Spinner, Component>("Spinner", {Field("m_Speed", &Spinner::m_Speed)});
+//
+// The base is named as a C++ class, so the compiler refuses a base the type does not really
+// derive from; the base's registered name is taken from the registry (types registered before
+// their base get it when the base arrives). The older form with the base's name as text,
+// Register<T>("Name", "Base"), is kept for callers not yet moved over and is checked by nothing.
 //
 // Fields of base types are inherited: a type lists only its own. Registration happens at
 // start-up, on the main thread, through each module's Register...Components function.
@@ -12,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +55,8 @@ FieldInfo Field(std::string name, V C::*member) {
 struct ComponentType {
     std::string name;
     std::string baseName;
+    /// The C++ base named at registration (typed form only); its registered name is baseName.
+    std::type_index baseType = typeid(Component);
     std::type_index type = typeid(Component);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  ///< this type's own fields
@@ -72,6 +80,17 @@ public:
         return Add(std::move(t));
     }
 
+    /// Registers T under `name` as a kind of Base, which must be a real base class of T (or T's
+    /// own class for the root): the registered base name is Base's registered name, "Component"
+    /// for Component itself.
+    template <class T, class Base>
+        requires std::is_base_of_v<Component, Base> && std::is_base_of_v<Base, T>
+    ComponentType& Register(std::string name, std::vector<FieldInfo> fields = {}) {
+        ComponentType& t = Register<T>(std::move(name), BaseNameOf(typeid(Base)), std::move(fields));
+        t.baseType = typeid(Base);
+        return t;
+    }
+
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
     const ComponentType* TypeOf(const Component& c) const {
@@ -93,6 +112,8 @@ public:
 
 private:
     ComponentType& Add(ComponentType type);
+    /// The registered name of `base`: "Component" for Component, empty while not yet registered.
+    std::string BaseNameOf(std::type_index base) const;
 
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> m_byName;
     std::vector<std::unique_ptr<ComponentType>> m_replaced;  ///< kept: components cache pointers

@@ -49,6 +49,7 @@ void RunPhysics(Scene& scene, Clock& clock) {
 void RunFrame(Scene& scene, float unscaledDelta) {
     scene.MakeCurrent();
     Clock& clock = scene.GetClock();
+    scene.OrderServices();
     ForEachService(scene, [](FrameService& s) { s.PollEvents(); });  // 1
     AdvanceClock(clock, unscaledDelta);
     RunPhysics(scene, clock);                                          // 2

@@ -34,6 +34,7 @@ Scene::~Scene() {
     m_routines.StopAll();
     m_roots.clear();
     m_services.clear();
+    m_serviceSlots.clear();
     if (g_current == this) {
         g_current = nullptr;
         Time::SetCurrentClock(nullptr);
@@ -367,6 +368,22 @@ void Scene::FlushDestroyed() {
 void Scene::DestroyNonPersistentRoots() {
     for (auto& root : m_roots)
         if (!root->Persistent()) Destroy(root.get());
+}
+
+void Scene::OrderServices() {
+    if (std::is_sorted(m_serviceSlots.begin(), m_serviceSlots.end())) return;
+    std::vector<size_t> order(m_services.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return m_serviceSlots[a] < m_serviceSlots[b]; });
+    std::vector<std::unique_ptr<FrameService>> services;
+    std::vector<ServiceSlot> slots;
+    for (size_t i : order) {
+        services.push_back(std::move(m_services[i]));
+        slots.push_back(m_serviceSlots[i]);
+    }
+    m_services = std::move(services);
+    m_serviceSlots = std::move(slots);
 }
 
 }  // namespace qv

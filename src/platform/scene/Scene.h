@@ -82,13 +82,17 @@ public:
     // ---- time, routines, services -------------------------------------------------------------
     Clock& GetClock() { return m_clock; }
     RoutineScheduler& Routines() { return m_routines; }
-    /// Adds a frame service; the scene owns it.
+    /// Adds a frame service; the scene owns it. It runs in its slot's place from the next frame
+    /// on; during the frame it is added in, after the services already there.
     template <class T>
-    T* AddService(std::unique_ptr<T> service) {
+    T* AddService(std::unique_ptr<T> service, ServiceSlot slot = ServiceSlot::Game) {
         T* raw = service.get();
         m_services.push_back(std::move(service));
+        m_serviceSlots.push_back(slot);
         return raw;
     }
+    /// Puts the services in slot order (stable within a slot); the frame does it as it begins.
+    void OrderServices();
     template <class T>
     T* GetService() const {
         for (auto& s : m_services)
@@ -153,6 +157,7 @@ private:
     Clock m_clock;
     RoutineScheduler m_routines{m_clock};
     std::vector<std::unique_ptr<FrameService>> m_services;
+    std::vector<ServiceSlot> m_serviceSlots;  ///< the slot of each of m_services
     std::vector<Component*> m_behaviours;  ///< running components; null marks a removed one
     size_t m_behaviourHoles = 0;
     std::vector<Ref<Component>> m_startQueue;

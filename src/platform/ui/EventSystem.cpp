@@ -19,7 +19,7 @@ EventSystem::~EventSystem() = default;
 EventSystem& EventSystem::Ensure(Scene& scene) {
     if (EventSystem* existing = scene.GetService<EventSystem>()) return *existing;
     Input::Ensure(scene);  // first, so that input begins the frame before events are sent
-    return *scene.AddService(std::make_unique<EventSystem>(scene));
+    return *scene.AddService(std::make_unique<EventSystem>(scene), ServiceSlot::EventSystem);
 }
 
 EventSystem* EventSystem::Of(const Scene& scene) { return scene.GetService<EventSystem>(); }

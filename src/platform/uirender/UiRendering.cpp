@@ -58,7 +58,7 @@ bool AttachUiRendering(Scene& scene) {
     Renderer* renderer = Renderer::Current();
     if (!renderer) return false;
     if (auto* existing = scene.GetService<UiOverlayService>(); existing && existing->On(renderer)) return true;
-    scene.AddService(std::make_unique<UiOverlayService>(scene, *renderer));
+    scene.AddService(std::make_unique<UiOverlayService>(scene, *renderer), ServiceSlot::Interface);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "AppTestSupport.h"
-#include "platform/app/GameWindow.h"
+#include "platform/window/GameWindow.h"
 
 namespace qv::test {
 namespace {

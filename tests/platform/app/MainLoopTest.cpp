@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "AppTestSupport.h"
-#include "platform/app/MainLoop.h"
+#include "platform/MainLoop.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Time.h"
 

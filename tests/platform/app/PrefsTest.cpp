@@ -6,9 +6,9 @@
 #include "FileTestSupport.h"
 #include "harness/LogCapture.h"
 #include "harness/TempFolders.h"
+#include "platform/PrefsSaver.h"
 #include "platform/app/FileUtil.h"
 #include "platform/app/Prefs.h"
-#include "platform/app/PrefsSaver.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 

@@ -5,8 +5,8 @@
 
 #include "harness/LogCapture.h"
 #include "harness/TestHarness.h"
+#include "platform/MainLoop.h"
 #include "platform/input/Input.h"
-#include "platform/app/MainLoop.h"
 #include "platform/input/PointerScript.h"
 
 namespace qv::test {

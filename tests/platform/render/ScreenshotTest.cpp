@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "platform/app/MainLoop.h"
+#include "platform/MainLoop.h"
 
 namespace qv::test {
 namespace {

@@ -1,6 +1,9 @@
 // Placement, parenting, sibling order and look-ups.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "harness/LogCapture.h"
 #include "harness/TestHarness.h"
 #include "Recorder.h"
@@ -201,6 +204,46 @@ TEST(FrameServiceTest, AServiceAddedDuringAStepJoinsTheSameFrame) {
     ASSERT_TRUE(spawner->made);
     EXPECT_EQ(spawner->made->renders, 2);
     EXPECT_EQ(h.GetScene().Services().size(), 65u);
+}
+
+TEST(FrameServiceTest, ServicesRunInTheirSlotsOrderWhateverOrderTheyCameIn) {
+    struct Noting : FrameService {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        Scene* scene = nullptr;
+        bool spawn = false;
+        void PollEvents() override {
+            log->push_back(name);
+            if (!spawn) return;
+            spawn = false;  // made on first use, in the middle of a frame
+            auto late = std::make_unique<Noting>();
+            late->log = log;
+            late->name = "input";
+            scene->AddService(std::move(late), ServiceSlot::Input);
+        }
+    };
+    std::vector<std::string> log;
+    TestHarness h;
+    Scene& scene = h.GetScene();
+    auto add = [&](const char* name, ServiceSlot slot, bool spawn = false) {
+        auto s = std::make_unique<Noting>();
+        s->log = &log;
+        s->name = name;
+        s->scene = &scene;
+        s->spawn = spawn;
+        scene.AddService(std::move(s), slot);
+    };
+    add("window", ServiceSlot::Window, true);
+    add("events", ServiceSlot::EventSystem);
+    add("game", ServiceSlot::Game);
+    add("events2", ServiceSlot::EventSystem);
+    h.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"events", "events2", "game", "window", "input"}))
+        << "slot order, added order within a slot; one made mid-frame runs after the others";
+    log.clear();
+    h.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "events", "events2", "game", "window"}))
+        << "from the next frame in its own slot";
 }
 
 }  // namespace

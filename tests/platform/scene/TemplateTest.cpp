@@ -4,6 +4,7 @@
 #include "harness/LogCapture.h"
 #include "harness/TestHarness.h"
 #include "platform/scene/TemplateJson.h"
+#include "platform/scene/TypeName.h"
 #include "Recorder.h"
 
 namespace qv::test {
@@ -159,6 +160,34 @@ TEST(RegistryTest, KnowsNamesAndBaseTypes) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->TypeName(), "HomePanel");
     EXPECT_FALSE(reg.Create("Unknown"));
+}
+
+TEST(RegistryTest, TypeNamesLoseTheirNamespaces) {
+    EXPECT_EQ(WithoutNamespace(DemangledName(typeid(ComponentRegistry))), "ComponentRegistry");
+    for (auto [qualified, bare] : {std::pair{"qv::PanelManager", "PanelManager"}, {"a::b::Deep", "Deep"},
+                                   {"Plain", "Plain"}, {"", ""}})
+        EXPECT_EQ(WithoutNamespace(qualified), bare) << qualified;
+}
+
+// The typed registration takes the base as a C++ class: a base the type does not derive from
+// does not compile, and the base's registered name comes from the registry, even when the base
+// is registered after the type.
+template <class T, class Base>
+concept Registrable = requires(ComponentRegistry& r) { r.Register<T, Base>("x"); };
+
+TEST(RegistryTest, TypedRegistrationChecksTheBaseClass) {
+    struct ToyBase : Component {};
+    struct Toy : ToyBase {};
+    struct Stranger : Component {};
+    static_assert(Registrable<Toy, ToyBase> && Registrable<Toy, Component>);
+    static_assert(!Registrable<Toy, Stranger> && !Registrable<ToyBase, Toy>);
+    auto& reg = ComponentRegistry::Instance();
+    reg.Register<Toy, ToyBase>("TypedToy");
+    EXPECT_FALSE(reg.IsSubclassOf("TypedToy", "TypedToyBase"));  // the base is not known yet
+    reg.Register<ToyBase, Component>("TypedToyBase");
+    EXPECT_EQ(reg.Find("TypedToy")->baseName, "TypedToyBase");
+    EXPECT_TRUE(reg.IsSubclassOf("TypedToy", "TypedToyBase"));
+    EXPECT_TRUE(reg.IsSubclassOf("TypedToy", "Component"));
 }
 
 }  // namespace

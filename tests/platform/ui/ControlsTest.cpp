@@ -9,6 +9,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/controls/Carousel.h"
+#include "platform/ui/controls/ControlComponents.h"
 #include "platform/ui/controls/Popup.h"
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/SpriteReplace.h"
@@ -398,6 +399,7 @@ TEST(PopupTest, OpenAndCloseDriveTheAnimator) {
 
 TEST(ControlTemplateTest, TemplatesNameTheControlsAndTheirSettings) {
     RegisterUiComponents();
+    RegisterControlComponents();
     auto node = LoadTemplate(R"({"name": "Row", "components": [
         {"type": "Switch", "InitialState": 1, "BufferDuration": 0.3, "PressedSprite": "down"},
         {"type": "ProgressBar", "BarDirection": 3, "FillMode": 1, "Delay": 2,

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+void DragRecognizer::SetRaycaster(ScreenRaycaster* raycaster) { m_Raycaster = raycaster; }
+
 void DragRecognizer::SetMoveTolerance(float pixels) {
     if (!std::isfinite(pixels) || pixels < 0) {
         Log::Warning("DragRecognizer.SetMoveTolerance: " + std::to_string(pixels) +

@@ -38,7 +38,7 @@ public:
     /// Negative or non-finite values are refused with a log line (the tolerance is kept).
     void SetMoveTolerance(float pixels);
     ScreenRaycaster* Raycaster() const;
-    void SetRaycaster(ScreenRaycaster* raycaster) { m_Raycaster = raycaster; }
+    void SetRaycaster(ScreenRaycaster* raycaster);
 
     /// Called with every drag event of this recogniser, after the selection's handlers.
     std::function<void(const DragGesture&)> onGesture;

@@ -9,6 +9,8 @@
 
 namespace qv {
 
+void FingerUpDetector::SetRaycaster(ScreenRaycaster* raycaster) { m_Raycaster = raycaster; }
+
 ScreenRaycaster* FingerUpDetector::Raycaster() const {
     if (ScreenRaycaster* set = m_Raycaster.Get()) return set;
     return GetComponent<ScreenRaycaster>();

@@ -26,7 +26,7 @@ class ScreenRaycaster;
 class FingerUpDetector : public Component {
 public:
     ScreenRaycaster* Raycaster() const;
-    void SetRaycaster(ScreenRaycaster* raycaster) { m_Raycaster = raycaster; }
+    void SetRaycaster(ScreenRaycaster* raycaster);
 
     /// Called with every finger-up, after the selection's handlers.
     std::function<void(const FingerUpEvent&)> onFingerUp;

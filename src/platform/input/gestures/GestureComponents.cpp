@@ -9,13 +9,13 @@ namespace qv {
 
 void RegisterGestureComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<ScreenRaycaster>("ScreenRaycaster", "Component",
+    registry.Register<ScreenRaycaster, Component>("ScreenRaycaster",
                                        {Field("m_IgnoreLayerMask", &ScreenRaycaster::m_IgnoreLayerMask),
                                         Field("m_Camera", &ScreenRaycaster::m_Camera)});
-    registry.Register<DragRecognizer>("DragRecognizer", "Component",
+    registry.Register<DragRecognizer, Component>("DragRecognizer",
                                       {Field("m_MoveTolerance", &DragRecognizer::m_MoveTolerance),
                                        Field("m_Raycaster", &DragRecognizer::m_Raycaster)});
-    registry.Register<FingerUpDetector>("FingerUpDetector", "Component",
+    registry.Register<FingerUpDetector, Component>("FingerUpDetector",
                                         {Field("m_Raycaster", &FingerUpDetector::m_Raycaster)});
 }
 

@@ -16,8 +16,7 @@ namespace qv {
 void RegisterControlComponents() {
     auto& r = ComponentRegistry::Instance();
     using T = TouchButton;
-    r.Register<TouchButton>(
-        "TouchButton", "Component",
+    r.Register<TouchButton, Component>("TouchButton",
         {Field("Enable", &T::Enable), Field("DisabledSprite", &T::DisabledSprite),
          Field("PressedSprite", &T::PressedSprite), Field("HighlightedSprite", &T::HighlightedSprite),
          Field("DisabledChangeColor", &T::DisabledChangeColor), Field("PressedChangeColor", &T::PressedChangeColor),
@@ -29,18 +28,17 @@ void RegisterControlComponents() {
          Field("Animator", &T::m_Animator), Field("IdleAnimationParameterName", &T::IdleAnimationParameterName),
          Field("DisabledAnimationParameterName", &T::DisabledAnimationParameterName),
          Field("PressedAnimationParameterName", &T::PressedAnimationParameterName)});
-    r.Register<Switch>("Switch", "TouchButton", {Field("InitialState", &Switch::InitialState)});
-    r.Register<Checkbox>("Checkbox", "TouchButton");
-    r.Register<SpriteReplace>("SpriteReplace", "Component",
+    r.Register<Switch, TouchButton>("Switch", {Field("InitialState", &Switch::InitialState)});
+    r.Register<Checkbox, TouchButton>("Checkbox");
+    r.Register<SpriteReplace, Component>("SpriteReplace",
                               {Field("OnSprite", &SpriteReplace::OnSprite), Field("OffSprite", &SpriteReplace::OffSprite),
                                Field("StartsOn", &SpriteReplace::StartsOn)});
-    r.Register<Radio>("Radio", "SpriteReplace", {Field("GroupName", &Radio::GroupName)});
-    r.Register<SpriteReplaceCycle>("SpriteReplaceCycle", "Component",
+    r.Register<Radio, SpriteReplace>("Radio", {Field("GroupName", &Radio::GroupName)});
+    r.Register<SpriteReplaceCycle, Component>("SpriteReplaceCycle",
                                    {Field("Sprites", &SpriteReplaceCycle::Sprites),
                                     Field("StartIndex", &SpriteReplaceCycle::StartIndex)});
     using P = ProgressBar;
-    r.Register<ProgressBar>(
-        "ProgressBar", "Component",
+    r.Register<ProgressBar, Component>("ProgressBar",
         {Field("StartValue", &P::StartValue), Field("EndValue", &P::EndValue), Field("BarDirection", &P::BarDirection),
          Field("FillMode", &P::FillMode), Field("LerpForegroundBar", &P::LerpForegroundBar),
          Field("LerpForegroundBarSpeed", &P::LerpForegroundBarSpeed), Field("Delay", &P::Delay),
@@ -51,13 +49,13 @@ void RegisterControlComponents() {
          Field("BumpAnimationCurve", &P::BumpAnimationCurve),
          Field("BumpColorAnimationCurve", &P::BumpColorAnimationCurve), Field("AutoUpdating", &P::AutoUpdating),
          Field("BarProgress", &P::BarProgress), Field("PlayerID", &P::PlayerID)});
-    r.Register<Carousel>("Carousel", "Component",
+    r.Register<Carousel, Component>("Carousel",
                          {Field("Content", &Carousel::Content), Field("LeftButton", &Carousel::LeftButton),
                           Field("RightButton", &Carousel::RightButton), Field("CurrentIndex", &Carousel::CurrentIndex),
                           Field("Pagination", &Carousel::Pagination),
                           Field("ThresholdInPercent", &Carousel::ThresholdInPercent),
                           Field("MoveDuration", &Carousel::MoveDuration), Field("InitialFocus", &Carousel::InitialFocus)});
-    r.Register<Popup>("Popup", "Component",
+    r.Register<Popup, Component>("Popup",
                       {Field("CurrentlyOpen", &Popup::CurrentlyOpen), Field("FaderOpenDuration", &Popup::FaderOpenDuration),
                        Field("FaderCloseDuration", &Popup::FaderCloseDuration),
                        Field("FaderOpacity", &Popup::FaderOpacity)});

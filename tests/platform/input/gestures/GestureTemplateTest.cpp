@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/LogCapture.h"
-#include "platform/input/InputComponents.h"
+#include "platform/input/gestures/GestureComponents.h"
 #include "platform/input/gestures/GestureTestKit.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/render/RenderComponents.h"
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         RegisterRenderComponents();
         RegisterPhysicsComponents();
-        RegisterInputComponents();
+        RegisterGestureComponents();
         PhysicsWorld::Of(h.GetScene());
         h.GetInput();
         auto templ = LoadTemplate(kField, "field.json");

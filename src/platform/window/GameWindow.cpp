@@ -1,4 +1,4 @@
-#include "platform/app/GameWindow.h"
+#include "platform/window/GameWindow.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/app/PrefsSaver.h"
+#include "platform/PrefsSaver.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ namespace qv {
 
 PrefsSaver& PrefsSaver::Ensure(Scene& scene, Prefs& prefs) {
     if (auto* saver = scene.GetService<PrefsSaver>()) return *saver;
-    return *scene.AddService(std::make_unique<PrefsSaver>(prefs));
+    return *scene.AddService(std::make_unique<PrefsSaver>(prefs), ServiceSlot::Prefs);
 }
 
 void PrefsSaver::EndOfFrame() {

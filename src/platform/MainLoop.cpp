@@ -1,4 +1,4 @@
-#include "platform/app/MainLoop.h"
+#include "platform/MainLoop.h"
 
 #include <SDL.h>
 
@@ -8,14 +8,14 @@
 #include <string>
 
 #include "platform/app/Application.h"
-#include "platform/app/GameWindow.h"
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBridge.h"
 #include "platform/render/RenderSetup.h"
-#include "platform/uirender/UiRendering.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "platform/uirender/UiRendering.h"
+#include "platform/window/GameWindow.h"
 
 namespace qv {
 
@@ -65,7 +65,7 @@ void KeepToFrameRate(const Application& app, uint64_t frameStart, uint64_t frequ
 std::optional<int> RunWindowed(Scene& scene, Application& app) {
     auto created = GameWindow::Create(app, scene);
     if (!created) return std::nullopt;
-    GameWindow* window = scene.AddService(std::move(created));
+    GameWindow* window = scene.AddService(std::move(created), ServiceSlot::Window);
     ConnectInputToWindow(Input::Ensure(scene), *window);
     AttachPlatformRendering(scene, app, window, {});
     const uint64_t frequency = SDL_GetPerformanceFrequency();
@@ -111,7 +111,8 @@ int RunMainLoop(Scene& scene, Application& app) {
     if (app.Options().script) Input::Ensure(scene).LoadScriptFile(*app.Options().script);
     QuitWhenActiveWatch* watch = nullptr;
     if (const auto& name = app.Options().quitWhenActive)
-        watch = scene.AddService(std::make_unique<QuitWhenActiveWatch>(scene, app, *name));
+        watch = scene.AddService(std::make_unique<QuitWhenActiveWatch>(scene, app, *name),
+                                 ServiceSlot::QuitWatch);
     const auto frames = app.IsHeadless() ? RunHeadless(scene, app) : RunWindowed(scene, app);
     if (!frames) return 1;
     scene.BroadcastApplicationQuit();

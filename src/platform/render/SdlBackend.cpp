@@ -1,4 +1,4 @@
-#include "platform/render/detail/SdlBackend.h"
+#include "platform/render/SdlBackend.h"
 
 #include <algorithm>
 #include <string>

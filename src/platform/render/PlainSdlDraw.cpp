@@ -1,8 +1,8 @@
-#include "platform/render/detail/PlainSdlDraw.h"
+#include "platform/render/PlainSdlDraw.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlBackend.h"
 #include "platform/render/Texture.h"
-#include "platform/render/detail/SdlBackend.h"
 
 namespace qv::detail {
 

@@ -1,4 +1,4 @@
-#include "screens/FigureText.h"
+#include "util/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,7 +10,7 @@ namespace qv {
 
 std::string GeneralNumber(float value) {
     if (!std::isfinite(value)) {
-        Log::Warning("FigureText.GeneralNumber: " + std::to_string(value) + " is not a figure; showing 0");
+        Log::Warning("NumberText.GeneralNumber: " + std::to_string(value) + " is not a figure; showing 0");
         return "0";
     }
     if (value == 0) return "0";  // also -0, which a player should never read
@@ -33,7 +33,7 @@ std::string GeneralNumber(float value) {
 std::string FixedNumber(float value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) {
-        Log::Warning("FigureText.FixedNumber: " + std::to_string(value) + " is not a figure; showing 0");
+        Log::Warning("NumberText.FixedNumber: " + std::to_string(value) + " is not a figure; showing 0");
         value = 0;
     }
     // The shortest decimal that reads back as this float ("12.345"), rounded as written: the
