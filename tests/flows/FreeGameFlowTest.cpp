@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace qv::test {
@@ -222,6 +223,52 @@ TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     EXPECT_EQ(field->moveIndex, 0);
     EXPECT_FALSE(field->move);
     field->m_Silde = true;
+}
+
+TEST(FreeGameFlow, TheHeightMarkerStaysOnTheTowerTopAsThePanelScrollsAndGoesToTheGroundOnRestart) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    Node* panel = field->m_Panel.Get();
+    Node* marker = field->m_Slider.Get();
+    ASSERT_TRUE(panel && marker && field->Probe());
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    const float ground = kit.GroundY();
+    EXPECT_NEAR(marker->Position().y, ground, 1e-4f) << "a new game's 0m sits on the ground";
+    const float lowest = field->CellSize() * static_cast<float>(-field->m_RowLow);
+
+    // A report that scrolls the field, then one more while it moves: once the panel stops, the
+    // marker stands on the last reported top, carried down with the panel.
+    const float top = lowest + 0.75f * field->m_PanelHeight;
+    Hub().SendMessage(GameField::RefreshHeight, top);
+    ASSERT_TRUE(field->move);
+    const float later = lowest + 0.72f * field->m_PanelHeight;
+    Hub().SendMessage(GameField::RefreshHeight, later);
+    kit.game->Frames().StepFrames(90);
+    ASSERT_FALSE(field->move);
+    const float moved = panel->Position().y;
+    ASSERT_LT(moved, -0.5f);
+    EXPECT_NEAR(marker->Position().y, later + moved, 1e-3f) << "the marker moved with the field";
+    const float metres = std::floor((later - field->m_LevelPoint->Position().y + moved - 0.05f) /
+                                    (MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale) * 100) / 100;
+    EXPECT_NEAR(field->Height, metres, 0.011f) << "the label shows the last report";
+    const Vec2 label = field->m_Height->GetNode()->GetComponent<RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(label.y, field->WorldToView(marker->Position()).y, 0.5f) << "the label stays beside the marker";
+
+    // The same top reported again (it is lower on screen now) keeps the marker there.
+    Hub().SendMessage(GameField::RefreshHeight, later + moved);
+    EXPECT_NEAR(marker->Position().y, later + moved, 1e-3f);
+
+    // Restart during a scroll: the panel and the marker are back on the ground and stay there.
+    Hub().SendMessage(GameField::RefreshHeight, lowest + 0.9f * field->m_PanelHeight);
+    ASSERT_TRUE(field->move);
+    Hub().SendMessage(GameField::Restart);
+    kit.game->Frames().StepFrames(90);
+    EXPECT_NEAR(panel->LocalPosition().y, 0, 1e-4f) << "no scroll carries the new game's ground away";
+    EXPECT_NEAR(marker->Position().y, kit.GroundY(), 1e-4f);
+    EXPECT_EQ(field->m_Height->GetText(), "0m");
+    EXPECT_EQ(field->moveIndex, 0);
 }
 
 TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {

@@ -7,6 +7,7 @@
 #include "game/UnownedCommand.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/HeightCalibrate.h"
+#include "platform/anim/Tween.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/input/gestures/DragRecognizer.h"
@@ -211,8 +212,8 @@ void MiniGameController::OnEnable() {
     if (ScreenRaycaster* caster = raycaster.Get()) caster->SetEnabled(true);
     Time::SetTimeScale(2);
     SetSlidePos(CellSize() * static_cast<float>(-m_RowLow));
-    if (Node* panel = m_Panel.Get()) panel->SetLocalPosition({0, 0, 0});
-    moveIndex = 0;
+    ResetPanel();
+    ShowGroundMarker();
     if (Text* label = m_Height.Get()) label->SetText("0 m");
     Height = 0;
     TintSky(0);
@@ -244,9 +245,18 @@ void MiniGameController::ClearPool() {
     for (size_t i = pool->ChildCount(); i-- > 0;) scene->Destroy(pool->GetChild(i));
 }
 
-void MiniGameController::ResetController() {
-    if (Node* panel = m_Panel.Get()) panel->SetLocalPosition({0, 0, 0});
+void MiniGameController::ResetPanel() {
+    if (Node* panel = m_Panel.Get()) {
+        // A scroll under way ends here: it must not carry the new game's ground away.
+        tween::Kill(*panel);
+        panel->SetLocalPosition({0, 0, 0});
+    }
+    move = false;
     moveIndex = 0;
+}
+
+void MiniGameController::ResetController() {
+    ResetPanel();
     ClearPool();
     over = false;
 }
@@ -269,6 +279,7 @@ void MiniGameController::Execute(IMessage& message) {
             StartTime = Time::CurrentClock().realtime;
             m_State.NewGame();
             ResetController();
+            ShowGroundMarker();
             if (maker) maker->Reset();
         } else if (name == GameField::SaveGame) {
         } else if (name == GameField::Gameover) {

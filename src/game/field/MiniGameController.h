@@ -69,6 +69,8 @@ public:
     virtual Routine DrawTileMap();
     virtual Routine AddDrawTileMap(int min, int max);
     virtual Vec2 WorldToView(Vec3 p) const;
+    /// Keeps the height marker and its label on the tower top while the panel scrolls.
+    void LateUpdate() override;
 
     /// Free mode's end: clears the field before the result is produced.
     void FreeOverBefore();
@@ -143,12 +145,24 @@ private:
     void ScrollBy(float delta, bool down);
     void FreezePool(bool free);
     void TintSky(float metres);
+    /// The marker and label at 0 on the ground surface (a new game, a restart).
+    void ShowGroundMarker();
+    /// The panel back at its origin, no scroll under way.
+    void ResetPanel();
+    /// Places the label beside the marker.
+    void PlaceHeightLabel();
+    float PanelY() const;
 
     bool m_registered = false;
     RoutineHandle m_drawing;
     Ref<SpriteRenderer> m_Sky;
     Ref<TilemapCollider2D> m_GroundCollider;
     Ref<TilemapCollider2D> m_WallCollider;
+    /// The last probe report and the marker, as heights above the panel's origin: both move
+    /// with the panel when it scrolls.
+    float m_ReportOnPanel = 0;
+    float m_MarkerOnPanel = 0;
+    float m_MarkerPanelY = 0;
 };
 
 }  // namespace qv
