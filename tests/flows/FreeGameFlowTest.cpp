@@ -312,9 +312,11 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     // The older block topples against the left wall.
     Node* root = older->Root();
     root->SetPosition({-5.3f, root->Position().y + 0.3f, root->Position().z});
+    ConfigManager::Current().Set(GameField::OverParameters, nullptr);
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::Gameover) > 0; }, 120));
+    const double ended = Time::CurrentClock().realtime;
     EXPECT_EQ(kit.Count(GameField::Gameover), 1) << "one Gameover for the one block placed after it";
-    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 1);
+    // The record is the game's at the moment it ended ...
     const auto result = ConfigManager::Current().GetClassT<LeaderParameters>(GameField::OverParameters);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->num, 2);
@@ -322,8 +324,27 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     EXPECT_GE(result->time, 0);
     EXPECT_EQ(result->sex, "Girl");
     EXPECT_EQ(result->id, 0);
+    const LeaderParameters taken = *result;
+    // ... then the collapse plays out: the tower stays in view and falls for two seconds, no
+    // block can be grabbed meanwhile, and the shown height and the record stay as they were.
+    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 0);
+    kit.game->Frames().StepFrames(30);
+    EXPECT_EQ(kit.PoolBlocks().size(), 2u) << "the fallen tower is still there";
+    MoveBlock* grabbed = kit.TrayBlock(0);
+    kit.DragTo(grabbed, {0, ground + 3});
+    EXPECT_EQ(grabbed->State(), BlockState::Prop) << "no drag while the tower falls";
+    ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(Global::Open_UIPanel, "UIFreeResult") > 0; },
+                                             600));
+    EXPECT_NEAR(Time::CurrentClock().realtime - ended, MiniGameController::kCollapseSeconds, 0.05);
+    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 1) << "one result for the whole collapse";
+    EXPECT_FLOAT_EQ(field->Height, shown) << "the height the game ended at stays shown";
+    const auto after = ConfigManager::Current().GetClassT<LeaderParameters>(GameField::OverParameters);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->num, taken.num);
+    EXPECT_EQ(after->time, taken.time);
+    EXPECT_FLOAT_EQ(after->high, taken.high);
     kit.game->Frames().StepFrames(1);
-    EXPECT_TRUE(kit.PoolBlocks().empty()) << "the field is cleared";
+    EXPECT_TRUE(kit.PoolBlocks().empty()) << "the field is cleared behind the result";
     for (int i = 0; i < 3; ++i) EXPECT_NE(kit.TrayBlock(i), nullptr) << "the tray keeps its blocks";
 
     // The result screen covers the field: a block cannot be grabbed through it.

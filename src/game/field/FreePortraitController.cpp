@@ -36,12 +36,17 @@ LeaderParameters FreePortraitController::Result(int blocks, double seconds) cons
 }
 
 void FreePortraitController::GameOver() {
-    FreeOverBefore();
-    // Removal is deferred to the end of the frame: the pool still counts the game's blocks.
+    // Every block knocked against a wall in the same collapse ends the game again: it is one end.
+    if (Collapsing()) return;
+    // The result is the game's at the moment it ended: its blocks, seconds and shown height.
     const int blocks = m_Pool ? static_cast<int>(m_Pool->ChildCount()) : 0;
     ConfigManager::Current().Set(GameField::OverParameters,
                                  std::make_shared<LeaderParameters>(Result(blocks, SecondsPlayed())));
-    APP().SendMessage(Global::Open_UIPanel, PanelMsg("UIFreeResult", "UIFreeResult", ResourcePath::Default));
+    // The child sees the tower fall before the result covers the field.
+    PlayCollapse([this] {
+        FreeOverBefore();
+        APP().SendMessage(Global::Open_UIPanel, PanelMsg("UIFreeResult", "UIFreeResult", ResourcePath::Default));
+    });
 }
 
 }  // namespace qv

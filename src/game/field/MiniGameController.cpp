@@ -227,6 +227,7 @@ void MiniGameController::OnEnable() {
 }
 
 void MiniGameController::OnDisable() {
+    CancelCollapse();
     ResetController();
     ClearPool();
     FieldState::Release(m_State);
@@ -267,6 +268,22 @@ void MiniGameController::FreeOverBefore() {
     if (maker) maker->Reset();
 }
 
+void MiniGameController::PlayCollapse(std::function<void()> then) {
+    CancelCollapse();
+    m_State.countdown = true;  // no block is dragged or turned while the tower falls
+    Ref<MiniGameController> self(this);
+    m_collapse = tween::Value(GetNode(), 0, 1, kCollapseSeconds, [](float) {})
+                     .SetUnscaled()
+                     .OnComplete([self, then = std::move(then)] {
+                         if (self.Get() && then) then();
+                     });
+}
+
+void MiniGameController::CancelCollapse() {
+    if (m_collapse.IsActive()) m_collapse.Kill();
+    m_collapse = Tween();
+}
+
 double MiniGameController::SecondsPlayed() const {
     return Time::CurrentClock().realtime - StartTime;
 }
@@ -276,6 +293,7 @@ void MiniGameController::Execute(IMessage& message) {
         if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
         const std::string& name = message.Name();
         if (name == GameField::Restart) {
+            CancelCollapse();
             StartTime = Time::CurrentClock().realtime;
             m_State.NewGame();
             ResetController();
@@ -286,6 +304,7 @@ void MiniGameController::Execute(IMessage& message) {
             m_State.gameEnd = true;
             GameOver();
         } else if (name == GameField::RefreshHeight) {
+            if (Collapsing()) return;  // the height the game ended at stays shown
             if (const float* at = message.BodyAs<float>()) SetSlidePos(*at);
         } else if (name == GameField::MakerBlock) {
             if (maker) maker->Maker(false);

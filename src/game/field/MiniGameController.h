@@ -11,6 +11,7 @@
 //
 // Sections: class-wide | steps | hooks | state
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/hub/ICommand.h"
 #include "game/blocks/BlockMaker.h"
 #include "game/blocks/FieldState.h"
+#include "platform/anim/Tween.h"
 #include "platform/render/Tile.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"
@@ -74,6 +76,13 @@ public:
 
     /// Free mode's end: clears the field before the result is produced.
     void FreeOverBefore();
+
+    /// Seconds (real time) the field stays in view after the game ended, blocks still falling,
+    /// before the result is shown.
+    static constexpr float kCollapseSeconds = 2.0f;
+    /// The game has ended and its collapse plays out: drags and taps are refused, the shown
+    /// height stays, further ends of the same game are ignored.
+    bool Collapsing() const { return m_collapse.IsActive(); }
 
     // ---- state (read by the modes and tests) ----------------------------------------------------
     float m_WorldScreenHeight = 0;
@@ -138,6 +147,10 @@ protected:
     void SetSharedBlockState();
     void ClearPool();
     void SetWallRow(int row);
+    /// Lets the collapse play for kCollapseSeconds, then runs `then`; a restart or leaving the
+    /// field cancels it.
+    void PlayCollapse(std::function<void()> then);
+    void CancelCollapse();
 
 private:
     static const std::vector<std::string>& Messages();
@@ -155,6 +168,7 @@ private:
 
     bool m_registered = false;
     RoutineHandle m_drawing;
+    Tween m_collapse;
     Ref<SpriteRenderer> m_Sky;
     Ref<TilemapCollider2D> m_GroundCollider;
     Ref<TilemapCollider2D> m_WallCollider;
