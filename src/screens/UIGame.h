@@ -15,6 +15,7 @@
 #include "game/levels/LaunchParameters.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
+#include "screens/ConfirmDialog.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -108,6 +109,12 @@ private:
 
     /// The level's block count, read when the panel is displayed.
     int m_levelBlocks = 0;
+    /// Blocks the child has put into the field this game: back and restart ask before they
+    /// wipe a tower.
+    int m_placed = 0;
+    ConfirmDialog m_confirm;
+    void LeaveGame();
+    void RestartGame();
 };
 
 }  // namespace qv

@@ -16,7 +16,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Time.h"
+#include "platform/anim/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
 
 namespace qv::test {
@@ -185,6 +187,85 @@ TEST(FreeGameFlow, APlacedBlockCanBePickedUpAgainButNotWhileAnotherFalls) {
     kit.game->Frames().PointerUp(from + Vec2{0, 60});
     kit.game->Frames().StepFrames(1);
     EXPECT_FALSE(MoveBlock::Shared().Moving);
+
+    // A tray block refused the same way wiggles, so the child sees it must wait, and ends the
+    // wiggle at its own size.
+    MoveBlock* waiting = kit.TrayBlock(2);
+    Node* root = waiting->Root();
+    const Vec3 size = root->LocalScale();
+    const Vec2 at = FreeGameKit::Screen(waiting->GetNode()->Position());
+    kit.game->Frames().PointerDown(at);
+    kit.game->Frames().StepFrames(1);
+    kit.game->Frames().PointerMove(at + Vec2{0, 60});
+    kit.game->Frames().StepFrames(3);
+    EXPECT_EQ(waiting->State(), BlockState::Prop);
+    EXPECT_GT(tween::Count(*root), 0) << "the refused block wiggles";
+    kit.game->Frames().PointerUp(at + Vec2{0, 60});
+    kit.game->Frames().StepFrames(40);
+    EXPECT_EQ(tween::Count(*root), 0);
+    EXPECT_FLOAT_EQ(root->LocalScale().x, size.x);
+    EXPECT_FLOAT_EQ(root->LocalScale().y, size.y);
+}
+
+TEST(FreeGameFlow, BackAndRestartAskFirstWhenTheTowerHasBlocks) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    constexpr const char* kHud = "UIGamePortrait";
+    const auto asking = [&] { return kit.game->Find(kHud, "Confirm")->ActiveInHierarchy(); };
+    int gameOvers = 0;
+    const auto delivery = DelMessageDelivery::Make(&kit, "over", [&](IMessage&) { ++gameOvers; });
+    Hub().RegisterListener(Global::Game_Over, delivery);
+
+    // An empty field restarts at once: there is nothing to lose.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(kit.Count(GameField::Restart), 1);
+
+    MoveBlock* placed = kit.TrayBlock(0);
+    kit.DragTo(placed, {-1.0f, kit.GroundY() + 3});
+    ASSERT_TRUE(kit.Settle(placed));
+
+    // Restart with a block placed: the picture question; no keeps the tower.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(asking());
+    EXPECT_EQ(kit.game->Find(kHud, "Confirm/BG/Picture")->GetComponent<UiImage>()->SpriteName(), "btn_refresh");
+    EXPECT_EQ(kit.Count(GameField::Restart), 1) << "nothing happens before the answer";
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/No"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(kit.Count(GameField::Restart), 1);
+    EXPECT_EQ(kit.PoolBlocks().size(), 1u) << "the tower stays";
+
+    // Back, then no: still playing; back, then yes: home.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_back"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(asking());
+    EXPECT_EQ(kit.game->Find(kHud, "Confirm/BG/Picture")->GetComponent<UiImage>()->SpriteName(), "btn_back");
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/No"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_TRUE(kit.game->Showing(kHud));
+
+    // Restart, then yes: a new game on an empty field; the next restart asks nothing.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/Yes"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_EQ(kit.Count(GameField::Restart), 2);
+    EXPECT_TRUE(kit.PoolBlocks().empty());
+    EXPECT_FALSE(asking());
+
+    MoveBlock* again = kit.TrayBlock(1);
+    kit.DragTo(again, {1.0f, kit.GroundY() + 3});
+    ASSERT_TRUE(kit.Settle(again));
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_back"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/Yes"));
+    ASSERT_TRUE(kit.game->StepUntilShowing("UIHome"));
+    EXPECT_EQ(gameOvers, 1);
+    Hub().RemoveListener(Global::Game_Over, delivery);
 }
 
 TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
