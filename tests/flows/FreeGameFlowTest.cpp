@@ -17,6 +17,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Time.h"
 #include "platform/anim/Tween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
@@ -56,6 +58,11 @@ TEST(FreeGameFlow, FreePlayOpensAFieldWithAFullTrayAtDoubleSpeed) {
     }
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "block_refresh"), 3) << "each block made plays the refresh sound";
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "ruler_grow"), 1) << "the first game shows 0 once";
+    Node* music = field->GetNode()->Find("GameBGM");
+    ASSERT_NE(music, nullptr);
+    const auto* player = music->GetComponent<AudioSource>();
+    EXPECT_TRUE(player->IsPlaying()) << "the game's own music plays";
+    EXPECT_EQ(player->Clip() ? player->Clip()->Name() : "", "game_music");
     ASSERT_TRUE(field->m_Height);
     EXPECT_EQ(field->m_Height->GetText(), "0 m");
     EXPECT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > 0; }, 600))
