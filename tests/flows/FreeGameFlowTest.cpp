@@ -72,6 +72,36 @@ TEST(FreeGameFlow, FreePlayOpensAFieldWithAFullTrayAtDoubleSpeed) {
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "ruler_grow"), 1) << "0 shown again plays nothing";
 }
 
+// Every block template, as the tray offers it and turned a quarter: drawn whole inside its slot,
+// and never so small that a child's finger misses it (120 px across at 1080 x 1920).
+TEST(FreeGameFlow, EveryBlockFitsWholeInsideItsTraySlotAndIsBigEnoughToGrab) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    const auto templates = ConfigManager::Current().GetStructT<BlockTemplateList>(MiniGameController::kBlocksKey);
+    ASSERT_TRUE(templates);
+    ASSERT_GE(templates->size(), 20u);
+    Node* slot = field->m_BlockPos[1].Get();
+    const Bounds box = slot->GetComponent<SpriteRenderer>()->WorldBounds();
+    const float pixel = 2 * field->m_WorldScreenHeight / 1920;  // world units per pixel at the reference
+    for (const auto& shape : *templates) {
+        SCOPED_TRACE(shape->Name());
+        while (slot->ChildCount() > 0) kit.game->Frames().GetScene().DestroyImmediate(slot->GetChild(0));
+        MoveBlock* block = field->maker->CreateBlock(*shape, slot, nullptr);
+        ASSERT_NE(block, nullptr);
+        for (int turn = 0; turn < 2; ++turn) {
+            kit.game->Frames().StepFrames(1);
+            const Bounds drawn = block->GetNode()->Parent()->GetComponent<SpriteRenderer>()->WorldBounds();
+            EXPECT_GE(drawn.Min().x, box.Min().x - 1e-3f) << "turn " << turn;
+            EXPECT_LE(drawn.Max().x, box.Max().x + 1e-3f) << "turn " << turn;
+            EXPECT_GE(drawn.Min().y, box.Min().y - 1e-3f) << "turn " << turn;
+            EXPECT_LE(drawn.Max().y, box.Max().y + 1e-3f) << "turn " << turn;
+            EXPECT_GE(std::max(drawn.size.x, drawn.size.y), 120 * pixel) << "turn " << turn;
+            block->Rotate(-90);
+        }
+    }
+}
+
 TEST(FreeGameFlow, RefusedReleasesGoBackToTheTray) {
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());

@@ -68,6 +68,11 @@ void MoveBlock::SetUp() {
     else if (w > 1.5f) m_DrawerScale = 1.5f / w;
     else if (h > 1.5f) m_DrawerScale = 1.5f / h;
     else m_DrawerScale = 1;
+    // A small block is shown larger in the tray, so a child's finger finds it: its longer side
+    // at least 1.25 (120 pixels at 1080 x 1920). It drops at its own size.
+    constexpr float kTrayLeast = 1.25f;
+    if (const float longest = std::max(w, h) * m_DrawerScale; longest > 0 && longest < kTrayLeast)
+        m_DrawerScale *= kTrayLeast / longest;
     const float sw = w * m_DrawerScale, sh = h * m_DrawerScale;
     if (sh < 1.2f && sw < 1.5f) m_DrawerBoxScale = {1.5f / sw, 1.2f / sh, 1};
     else if (sw < 1.5f) m_DrawerBoxScale = {1.5f / sw, 1, 1};
