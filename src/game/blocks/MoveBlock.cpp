@@ -17,9 +17,10 @@
 namespace qv {
 
 const std::vector<Color>& MoveBlock::FreeColors() {
+    // Toy colours: the buttons' orange, teal, pink, blue and yellow.
     static const std::vector<Color> kColors = {
-        Color::FromBytes(142, 116, 98), Color::FromBytes(154, 126, 94), Color::FromBytes(190, 61, 61),
-        Color::FromBytes(196, 111, 111), Color::FromBytes(142, 142, 142)};
+        Color::FromBytes(255, 159, 28), Color::FromBytes(46, 196, 182), Color::FromBytes(255, 107, 154),
+        Color::FromBytes(58, 134, 255), Color::FromBytes(255, 210, 63)};
     return kColors;
 }
 
