@@ -389,6 +389,34 @@ TEST(FreeGameFlow, TheHeightMarkerStaysOnTheTowerTopAsThePanelScrollsAndGoesToTh
     EXPECT_EQ(field->moveIndex, 0);
 }
 
+TEST(FreeGameFlow, PassingTheBestHeightChimesOnceAndANewRecordIsCheered) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    LeaderParameters best;
+    best.high = 2.0f;
+    ConfigManager::Current().gameData->leader.Add(best);
+    Hub().SendMessage(GameField::Restart);  // the next game knows the best to beat
+    const float ground = field->m_LevelPoint->Position().y;
+    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
+    const auto report = [&](float metres) { Hub().SendMessage(GameField::RefreshHeight, ground + 0.05f + metres * unit); };
+    report(1.5f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 0) << "not past the best yet";
+    report(2.5f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 1) << "past the best: a chime";
+    EXPECT_GT(tween::Count(*field->m_Slider), 0) << "and the marker sparkles";
+    report(3.0f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 1) << "once a game";
+
+    // The game ends above the best: the result opens with a cheer.
+    Hub().SendMessage(GameField::Gameover);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "win"), 0);
+    ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(Global::Open_UIPanel, "UIFreeResult") > 0; }, 600));
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "win"), 1);
+}
+
 TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
