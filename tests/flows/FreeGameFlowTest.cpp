@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "data/ConfigManager.h"
@@ -479,6 +480,8 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     MoveBlock* grabbed = kit.TrayBlock(0);
     kit.DragTo(grabbed, {0, ground + 3});
     EXPECT_EQ(grabbed->State(), BlockState::Prop) << "no drag while the tower falls";
+    // QUORVEL_SHOT_COLLAPSE=FILE: the falling tower, to look at; the drawn run stops there.
+    if (std::getenv("QUORVEL_SHOT_COLLAPSE")) return WriteScreenIfAsked(*kit.game, "QUORVEL_SHOT_COLLAPSE");
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(Global::Open_UIPanel, "UIFreeResult") > 0; },
                                              600));
     EXPECT_NEAR(Time::CurrentClock().realtime - ended, MiniGameController::kCollapseSeconds, 0.05);

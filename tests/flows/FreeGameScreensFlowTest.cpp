@@ -68,19 +68,12 @@ protected:
         return count;
     }
 
-    /// With the variable `name` set to a file, writes what the player sees there, to look at
-    /// by eye.
+    /// With the variable `name` set to a file, writes what the player sees there, once the
+    /// screen has settled.
     void ShotIfAsked(const char* name) {
-        const char* shot = std::getenv(name);
-        if (!shot) return;
-        RenderService* render = game->Frames().EnableRendering();
-        ASSERT_TRUE(render);
-        game->Frames().StepFrames(30);
-        std::shared_ptr<Texture> picture;
-        render->CaptureAtEndOfFrame({0, 0, 540, 960}, [&](std::shared_ptr<Texture> t) { picture = std::move(t); });
-        game->Frames().StepFrames(1);
-        ASSERT_TRUE(picture);
-        std::ofstream(shot, std::ios::binary) << picture->EncodeToPNG();
+        if (!std::getenv(name)) return;
+        game->Frames().StepFrames(29);
+        WriteScreenIfAsked(*game, name);
     }
 
     LogCapture logs;
