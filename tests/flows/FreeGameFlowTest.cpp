@@ -12,6 +12,7 @@
 
 #include "data/ConfigManager.h"
 #include "flows/FreeGameKit.h"
+#include "harness/LogCapture.h"
 #include "game/blocks/Block.h"
 #include "game/field/HeightCalibrate.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -445,6 +446,7 @@ TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
 }
 
 TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
+    LogCapture logs;
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
     FreePortraitController* field = kit.Field();
@@ -520,6 +522,8 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     Hub().SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
     EXPECT_EQ(kit.Count(GameField::LoadGameFinish), ready + 1);
     EXPECT_EQ(kit.Field(), field);
+    EXPECT_EQ(logs.CountOfType(LogType::Warning) + logs.CountOfType(LogType::Error), 0)
+        << "a whole free game, from home to its result and again, logs no warning nor error";
 }
 
 TEST(FreeGameFlow, TheNewestBlockTouchingAWallIsRemovedQuietly) {
