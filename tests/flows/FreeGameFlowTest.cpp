@@ -102,6 +102,19 @@ TEST(FreeGameFlow, EveryBlockFitsWholeInsideItsTraySlotAndIsBigEnoughToGrab) {
             block->Rotate(-90);
         }
     }
+    // QUORVEL_SHOT_TRAY=DIR: every template in the tray, three at a time, to look at.
+    if (const char* dir = std::getenv("QUORVEL_SHOT_TRAY")) {
+        for (size_t first = 0; first < templates->size(); first += 3) {
+            for (size_t i = 0; i < 3; ++i) {
+                Node* at = field->m_BlockPos[i].Get();
+                while (at->ChildCount() > 0) kit.game->Frames().GetScene().DestroyImmediate(at->GetChild(0));
+                if (first + i < templates->size()) field->maker->CreateBlock(*(*templates)[first + i], at, nullptr);
+            }
+            const std::string file = std::string(dir) + "/tray_" + std::to_string(first / 3) + ".png";
+            setenv("QUORVEL_SHOT_FILE", file.c_str(), 1);
+            WriteScreenIfAsked(*kit.game, "QUORVEL_SHOT_FILE");
+        }
+    }
 }
 
 TEST(FreeGameFlow, RefusedReleasesGoBackToTheTray) {
