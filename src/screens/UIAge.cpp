@@ -17,6 +17,8 @@ void UIAge::Awake() {
         WireButton(GetNode(), "UIAge", "btn_age" + std::to_string(i) + "/BoneFollower/btn",
                    [this, age] { ChooseAge(age); });
     }
+    // Back to the gender question: the choice there is only kept once an age is chosen.
+    WireButton(GetNode(), "UIAge", "btn_back", [this] { OpenPanel("UIGender", "UIGender", true); });
 }
 
 void UIAge::ChooseAge(Age age) {

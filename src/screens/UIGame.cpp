@@ -85,6 +85,7 @@ void UIGame::LookUpNodes() {
         Guides[i] = FindScreenNode(root, kScreen, "Mark/Guide" + std::to_string(i));
         if (Guides[i]) GuideTexts[i] = Guides[i]->GetComponentInChildren<Text>(true);
     }
+    m_confirm.Attach(root, kScreen);
     Countdown = FindScreenNode(root, kScreen, "Countdown");
     for (std::size_t i = 0; i < CountdownNums.size(); ++i)
         CountdownNums[i] = FindScreenNode(root, kScreen, "Countdown/Num" + std::to_string(i));
@@ -107,6 +108,8 @@ void UIGame::Display() {
     SetShown(CounterBackground.Get(), parameters != nullptr);
     if (btn_tip) SetShown(btn_tip->GetNode(), parameters != nullptr);
     index = 0;
+    m_placed = 0;
+    m_confirm.Close();
     go = nullptr;
     StartTutorials();
     SetShown(Tips.Get(), false);
@@ -115,16 +118,20 @@ void UIGame::Display() {
 void UIGame::OnMessage(IMessage& message) {
     const std::string& name = message.Name();
     if (name == GameField::Restart) {
+        m_placed = 0;
         if (CounterShown() && parameters) ShowCounter(m_levelBlocks);
     } else if (name == GameField::MakerBlock) {
+        ++m_placed;
         if (CounterShown()) ShowCounter(block - 1);
     } else if (name == GameField::DestoryBlock) {
+        if (m_placed > 0) --m_placed;
         if (CounterShown()) ShowCounter(block + 1);
     } else if (name == GameField::Tip_Show) {
         SetTip6(true);
     } else if (name == GameField::Tip_Hide) {
         SetTip6(false);
     } else if (name == GameField::CoundDown_Start) {
+        m_confirm.Close();
         SetButtonEnable(false);
     } else if (name == GameField::CoundDown_End) {
         SetButtonEnable(true);
@@ -194,6 +201,11 @@ void UIGame::CloseTips() {
 }
 
 void UIGame::OnBack() {
+    if (m_placed > 0) m_confirm.Ask("btn_back", [this] { LeaveGame(); });
+    else LeaveGame();
+}
+
+void UIGame::LeaveGame() {
     APP().SendMessage(Global::Game_Over);
     if (parameters) {
         OpenPanel("UILevel", "UILevel", true);
@@ -212,6 +224,11 @@ void UIGame::OnTip() {
 }
 
 void UIGame::OnRestart() {
+    if (m_placed > 0) m_confirm.Ask("btn_refresh", [this] { RestartGame(); });
+    else RestartGame();
+}
+
+void UIGame::RestartGame() {
     if (CounterShown()) ShowCounter(m_levelBlocks);
     if (MarkShown()) {
         guideB = false;

@@ -18,6 +18,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiTypes.h"
 #include "screens/NodePaths.h"
+#include "screens/ConfirmDialog.h"
 #include "ui/UIPanel.h"
 
 namespace qv {
@@ -166,6 +167,12 @@ private:
     int m_levelBlocks = 0;
     /// A rewarded video watched to the end opens the building's picture.
     std::unique_ptr<RewardedVideo> m_rewarded;
+    /// Blocks the child has put into the field this game: back and restart ask before they
+    /// wipe a tower.
+    int m_placed = 0;
+    ConfirmDialog m_confirm;
+    void LeaveGame();
+    void RestartGame();
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "screens/UILoading.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -41,7 +42,11 @@ void UILoading::UseSavedSettings() {
     if (settings.language.empty()) {
         auto& texts = LocalizationManager::Current();
         settings.language = texts.Language();
-        if (!settings.language.empty()) texts.SetCurrentLanguage(settings.language);
+        // The device's language is switched to here only once the text tables know it;
+        // before they are read, the start-up switches to it when it reads them.
+        const auto known = texts.GetAllLanguage();
+        if (!settings.language.empty() && std::find(known.begin(), known.end(), settings.language) != known.end())
+            texts.SetCurrentLanguage(settings.language);
         try {
             SaveLoadManager::Save(settings, SystemSetting::File, SaveLoadManager::kFolder);
         } catch (const SaveDataError& e) {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <string>
 
 #include "core/hub/DelMessageDelivery.h"
 #include "core/hub/Facade.h"
@@ -15,6 +16,12 @@ namespace {
 
 DelMessageDelivery SwitchHandler(LanguageText* text) {
     return DelMessageDelivery::Bind(text, &LanguageText::SwitchLanguage);
+}
+
+/// "a\nb" as written in the text tables becomes two lines.
+std::string WithLineBreaks(std::string text) {
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    return text;
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ void LanguageText::SetKey(std::string key) {
 }
 
 const std::string& LanguageText::GetText() {
-    m_Text = LocalizationManager::Current()[m_Key];
+    m_Text = WithLineBreaks(LocalizationManager::Current()[m_Key]);
     return m_Text;
 }
 
@@ -49,7 +56,7 @@ void LanguageText::SetText(const std::string& value) {
         return;
     }
     m_Key = value;
-    m_Text = LocalizationManager::Current()[m_Key];
+    m_Text = WithLineBreaks(LocalizationManager::Current()[m_Key]);
 }
 
 void LanguageText::ApplyLanguageFont() {

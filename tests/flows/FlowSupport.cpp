@@ -1,6 +1,15 @@
 #include "flows/FlowSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
 #include "core/hub/IMessage.h"
+#include "harness/GameHarness.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Texture.h"
 #include "ui/PanelMsg.h"
 
 namespace qv::test {
@@ -29,6 +38,19 @@ DelMessageDelivery MessageLog::Delivery() {
             body = panel->Asset;
         m_entries.push_back({m.Name(), body, m_note ? m_note() : std::string()});
     });
+}
+
+void WriteScreenIfAsked(GameHarness& game, const char* variable) {
+    const char* file = std::getenv(variable);
+    if (!file) return;
+    RenderService* render = game.Frames().EnableRendering();
+    ASSERT_TRUE(render);
+    game.Frames().StepFrames(1);
+    std::shared_ptr<Texture> picture;
+    render->CaptureAtEndOfFrame({0, 0, 540, 960}, [&](std::shared_ptr<Texture> t) { picture = std::move(t); });
+    game.Frames().StepFrames(1);
+    ASSERT_TRUE(picture);
+    std::ofstream(file, std::ios::binary) << picture->EncodeToPNG();
 }
 
 }  // namespace qv::test

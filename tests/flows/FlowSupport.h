@@ -15,6 +15,12 @@
 namespace qv::test {
 
 /// Saves a player who has already answered the first-run questions, and English settings.
+class GameHarness;
+
+/// With the environment variable `variable` naming a file, draws the game and writes what the
+/// player sees (540 x 960) there as PNG, to look at by eye; nothing otherwise.
+void WriteScreenIfAsked(GameHarness& game, const char* variable);
+
 inline void SaveReturningPlayer(Gender gender = Gender::Girl, Age age = Age::Age3_5) {
     SystemSetting settings;
     settings.language = "English";

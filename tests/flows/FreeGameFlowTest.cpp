@@ -7,17 +7,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
 
 #include "data/ConfigManager.h"
 #include "flows/FreeGameKit.h"
+#include "harness/LogCapture.h"
 #include "game/blocks/Block.h"
 #include "game/field/HeightCalibrate.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Time.h"
+#include "platform/anim/Tween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
 
 namespace qv::test {
@@ -62,6 +69,11 @@ TEST(FreeGameFlow, FreePlayOpensAFieldWithAFullTrayAtDoubleSpeed) {
     }
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "block_refresh"), 3) << "each block made plays the refresh sound";
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "ruler_grow"), 1) << "the first game shows 0 once";
+    Node* music = field->GetNode()->Find("GameBGM");
+    ASSERT_NE(music, nullptr);
+    const auto* player = music->GetComponent<AudioSource>();
+    EXPECT_TRUE(player->IsPlaying()) << "the game's own music plays";
+    EXPECT_EQ(player->Clip() ? player->Clip()->Name() : "", "game_music");
     ASSERT_TRUE(field->m_Height);
     EXPECT_EQ(field->m_Height->GetText(), "0 m");
     EXPECT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::RefreshHeight) > 0; }, 600))
@@ -69,6 +81,49 @@ TEST(FreeGameFlow, FreePlayOpensAFieldWithAFullTrayAtDoubleSpeed) {
     EXPECT_EQ(field->m_Height->GetText(), "0m");
     EXPECT_FLOAT_EQ(field->Height, 0);
     EXPECT_EQ(kit.Count(Global::Sound_Sfx, "ruler_grow"), 1) << "0 shown again plays nothing";
+}
+
+// Every block template, as the tray offers it and turned a quarter: drawn whole inside its slot,
+// and never so small that a child's finger misses it (120 px across at 1080 x 1920).
+TEST(FreeGameFlow, EveryBlockFitsWholeInsideItsTraySlotAndIsBigEnoughToGrab) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    const auto templates = ConfigManager::Current().GetStructT<BlockTemplateList>(MiniGameController::kBlocksKey);
+    ASSERT_TRUE(templates);
+    ASSERT_GE(templates->size(), 20u);
+    Node* slot = field->m_BlockPos[1].Get();
+    const Bounds box = slot->GetComponent<SpriteRenderer>()->WorldBounds();
+    const float pixel = 2 * field->m_WorldScreenHeight / 1920;  // world units per pixel at the reference
+    for (const auto& shape : *templates) {
+        SCOPED_TRACE(shape->Name());
+        while (slot->ChildCount() > 0) kit.game->Frames().GetScene().DestroyImmediate(slot->GetChild(0));
+        MoveBlock* block = field->maker->CreateBlock(*shape, slot, nullptr);
+        ASSERT_NE(block, nullptr);
+        for (int turn = 0; turn < 2; ++turn) {
+            kit.game->Frames().StepFrames(1);
+            const Bounds drawn = block->GetNode()->Parent()->GetComponent<SpriteRenderer>()->WorldBounds();
+            EXPECT_GE(drawn.Min().x, box.Min().x - 1e-3f) << "turn " << turn;
+            EXPECT_LE(drawn.Max().x, box.Max().x + 1e-3f) << "turn " << turn;
+            EXPECT_GE(drawn.Min().y, box.Min().y - 1e-3f) << "turn " << turn;
+            EXPECT_LE(drawn.Max().y, box.Max().y + 1e-3f) << "turn " << turn;
+            EXPECT_GE(std::max(drawn.size.x, drawn.size.y), 120 * pixel) << "turn " << turn;
+            block->Rotate(-90);
+        }
+    }
+    // QUORVEL_SHOT_TRAY=DIR: every template in the tray, three at a time, to look at.
+    if (const char* dir = std::getenv("QUORVEL_SHOT_TRAY")) {
+        for (size_t first = 0; first < templates->size(); first += 3) {
+            for (size_t i = 0; i < 3; ++i) {
+                Node* at = field->m_BlockPos[i].Get();
+                while (at->ChildCount() > 0) kit.game->Frames().GetScene().DestroyImmediate(at->GetChild(0));
+                if (first + i < templates->size()) field->maker->CreateBlock(*(*templates)[first + i], at, nullptr);
+            }
+            const std::string file = std::string(dir) + "/tray_" + std::to_string(first / 3) + ".png";
+            setenv("QUORVEL_SHOT_FILE", file.c_str(), 1);
+            WriteScreenIfAsked(*kit.game, "QUORVEL_SHOT_FILE");
+        }
+    }
 }
 
 TEST(FreeGameFlow, RefusedReleasesGoBackToTheTray) {
@@ -193,6 +248,85 @@ TEST(FreeGameFlow, APlacedBlockCanBePickedUpAgainButNotWhileAnotherFalls) {
     kit.game->Frames().PointerUp(from + Vec2{0, 60});
     kit.game->Frames().StepFrames(1);
     EXPECT_FALSE(MoveBlock::Shared().Moving);
+
+    // A tray block refused the same way wiggles, so the child sees it must wait, and ends the
+    // wiggle at its own size.
+    MoveBlock* waiting = kit.TrayBlock(2);
+    Node* root = waiting->Root();
+    const Vec3 size = root->LocalScale();
+    const Vec2 at = FreeGameKit::Screen(waiting->GetNode()->Position());
+    kit.game->Frames().PointerDown(at);
+    kit.game->Frames().StepFrames(1);
+    kit.game->Frames().PointerMove(at + Vec2{0, 60});
+    kit.game->Frames().StepFrames(3);
+    EXPECT_EQ(waiting->State(), BlockState::Prop);
+    EXPECT_GT(tween::Count(*root), 0) << "the refused block wiggles";
+    kit.game->Frames().PointerUp(at + Vec2{0, 60});
+    kit.game->Frames().StepFrames(40);
+    EXPECT_EQ(tween::Count(*root), 0);
+    EXPECT_FLOAT_EQ(root->LocalScale().x, size.x);
+    EXPECT_FLOAT_EQ(root->LocalScale().y, size.y);
+}
+
+TEST(FreeGameFlow, BackAndRestartAskFirstWhenTheTowerHasBlocks) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    constexpr const char* kHud = "UIGamePortrait";
+    const auto asking = [&] { return kit.game->Find(kHud, "Confirm")->ActiveInHierarchy(); };
+    int gameOvers = 0;
+    const auto delivery = DelMessageDelivery::Make(&kit, "over", [&](IMessage&) { ++gameOvers; });
+    Hub().RegisterListener(Global::Game_Over, delivery);
+
+    // An empty field restarts at once: there is nothing to lose.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(kit.Count(GameField::Restart), 1);
+
+    MoveBlock* placed = kit.TrayBlock(0);
+    kit.DragTo(placed, {-1.0f, kit.GroundY() + 3});
+    ASSERT_TRUE(kit.Settle(placed));
+
+    // Restart with a block placed: the picture question; no keeps the tower.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(asking());
+    EXPECT_EQ(kit.game->Find(kHud, "Confirm/BG/Picture")->GetComponent<UiImage>()->SpriteName(), "btn_refresh");
+    EXPECT_EQ(kit.Count(GameField::Restart), 1) << "nothing happens before the answer";
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/No"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(kit.Count(GameField::Restart), 1);
+    EXPECT_EQ(kit.PoolBlocks().size(), 1u) << "the tower stays";
+
+    // Back, then no: still playing; back, then yes: home.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_back"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(asking());
+    EXPECT_EQ(kit.game->Find(kHud, "Confirm/BG/Picture")->GetComponent<UiImage>()->SpriteName(), "btn_back");
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/No"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_TRUE(kit.game->Showing(kHud));
+
+    // Restart, then yes: a new game on an empty field; the next restart asks nothing.
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/Yes"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_EQ(kit.Count(GameField::Restart), 2);
+    EXPECT_TRUE(kit.PoolBlocks().empty());
+    EXPECT_FALSE(asking());
+
+    MoveBlock* again = kit.TrayBlock(1);
+    kit.DragTo(again, {1.0f, kit.GroundY() + 3});
+    ASSERT_TRUE(kit.Settle(again));
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_back"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "Confirm/BG/Yes"));
+    ASSERT_TRUE(kit.game->StepUntilShowing("UIHome"));
+    EXPECT_EQ(gameOvers, 1);
+    Hub().RemoveListener(Global::Game_Over, delivery);
 }
 
 TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
@@ -233,6 +367,80 @@ TEST(FreeGameFlow, TheFieldScrollsAsTheTowerGrowsAndBackAsItShrinks) {
     field->m_Silde = true;
 }
 
+TEST(FreeGameFlow, TheHeightMarkerStaysOnTheTowerTopAsThePanelScrollsAndGoesToTheGroundOnRestart) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    Node* panel = field->m_Panel.Get();
+    Node* marker = field->m_Slider.Get();
+    ASSERT_TRUE(panel && marker && field->Probe());
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    const float ground = kit.GroundY();
+    EXPECT_NEAR(marker->Position().y, ground, 1e-4f) << "a new game's 0m sits on the ground";
+    const float lowest = field->CellSize() * static_cast<float>(-field->m_RowLow);
+
+    // A report that scrolls the field, then one more while it moves: once the panel stops, the
+    // marker stands on the last reported top, carried down with the panel.
+    const float top = lowest + 0.75f * field->m_PanelHeight;
+    Hub().SendMessage(GameField::RefreshHeight, top);
+    ASSERT_TRUE(field->move);
+    const float later = lowest + 0.72f * field->m_PanelHeight;
+    Hub().SendMessage(GameField::RefreshHeight, later);
+    kit.game->Frames().StepFrames(90);
+    ASSERT_FALSE(field->move);
+    const float moved = panel->Position().y;
+    ASSERT_LT(moved, -0.5f);
+    EXPECT_NEAR(marker->Position().y, later + moved, 1e-3f) << "the marker moved with the field";
+    const float metres = std::floor((later - field->m_LevelPoint->Position().y + moved - 0.05f) /
+                                    (MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale) * 100) / 100;
+    EXPECT_NEAR(field->Height, metres, 0.011f) << "the label shows the last report";
+    const Vec2 label = field->m_Height->GetNode()->GetComponent<RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(label.y, field->WorldToView(marker->Position()).y, 0.5f) << "the label stays beside the marker";
+
+    // The same top reported again (it is lower on screen now) keeps the marker there.
+    Hub().SendMessage(GameField::RefreshHeight, later + moved);
+    EXPECT_NEAR(marker->Position().y, later + moved, 1e-3f);
+
+    // Restart during a scroll: the panel and the marker are back on the ground and stay there.
+    Hub().SendMessage(GameField::RefreshHeight, lowest + 0.9f * field->m_PanelHeight);
+    ASSERT_TRUE(field->move);
+    Hub().SendMessage(GameField::Restart);
+    kit.game->Frames().StepFrames(90);
+    EXPECT_NEAR(panel->LocalPosition().y, 0, 1e-4f) << "no scroll carries the new game's ground away";
+    EXPECT_NEAR(marker->Position().y, kit.GroundY(), 1e-4f);
+    EXPECT_EQ(field->m_Height->GetText(), "0m");
+    EXPECT_EQ(field->moveIndex, 0);
+}
+
+TEST(FreeGameFlow, PassingTheBestHeightChimesOnceAndANewRecordIsCheered) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    LeaderParameters best;
+    best.high = 2.0f;
+    ConfigManager::Current().gameData->leader.Add(best);
+    Hub().SendMessage(GameField::Restart);  // the next game knows the best to beat
+    const float ground = field->m_LevelPoint->Position().y;
+    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
+    const auto report = [&](float metres) { Hub().SendMessage(GameField::RefreshHeight, ground + 0.05f + metres * unit); };
+    report(1.5f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 0) << "not past the best yet";
+    report(2.5f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 1) << "past the best: a chime";
+    EXPECT_GT(tween::Count(*field->m_Slider), 0) << "and the marker sparkles";
+    report(3.0f);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "get_star"), 1) << "once a game";
+
+    // The game ends above the best: the result opens with a cheer.
+    Hub().SendMessage(GameField::Gameover);
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "win"), 0);
+    ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(Global::Open_UIPanel, "UIFreeResult") > 0; }, 600));
+    EXPECT_EQ(kit.Count(Global::Sound_Sfx, "win"), 1);
+}
+
 TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
@@ -269,6 +477,7 @@ TEST(FreeGameFlow, ATowerBuiltHighScrollsTheFieldDown) {
 }
 
 TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
+    LogCapture logs;
     FreeGameKit kit;
     ASSERT_TRUE(kit.StartFreeGame());
     FreePortraitController* field = kit.Field();
@@ -283,9 +492,11 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     // The older block topples against the left wall.
     Node* root = older->Root();
     root->SetPosition({-5.3f, root->Position().y + 0.3f, root->Position().z});
+    ConfigManager::Current().Set(GameField::OverParameters, nullptr);
     ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(GameField::Gameover) > 0; }, 120));
+    const double ended = Time::CurrentClock().realtime;
     EXPECT_EQ(kit.Count(GameField::Gameover), 1) << "one Gameover for the one block placed after it";
-    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 1);
+    // The record is the game's at the moment it ended ...
     const auto result = ConfigManager::Current().GetClassT<LeaderParameters>(GameField::OverParameters);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->num, 2);
@@ -293,8 +504,29 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     EXPECT_GE(result->time, 0);
     EXPECT_EQ(result->sex, "Girl");
     EXPECT_EQ(result->id, 0);
+    const LeaderParameters taken = *result;
+    // ... then the collapse plays out: the tower stays in view and falls for two seconds, no
+    // block can be grabbed meanwhile, and the shown height and the record stay as they were.
+    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 0);
+    kit.game->Frames().StepFrames(30);
+    EXPECT_EQ(kit.PoolBlocks().size(), 2u) << "the fallen tower is still there";
+    MoveBlock* grabbed = kit.TrayBlock(0);
+    kit.DragTo(grabbed, {0, ground + 3});
+    EXPECT_EQ(grabbed->State(), BlockState::Prop) << "no drag while the tower falls";
+    // QUORVEL_SHOT_COLLAPSE=FILE: the falling tower, to look at; the drawn run stops there.
+    if (std::getenv("QUORVEL_SHOT_COLLAPSE")) return WriteScreenIfAsked(*kit.game, "QUORVEL_SHOT_COLLAPSE");
+    ASSERT_TRUE(kit.game->Frames().StepUntil([&] { return kit.Count(Global::Open_UIPanel, "UIFreeResult") > 0; },
+                                             600));
+    EXPECT_NEAR(Time::CurrentClock().realtime - ended, MiniGameController::kCollapseSeconds, 0.05);
+    EXPECT_EQ(kit.Count(Global::Open_UIPanel, "UIFreeResult"), 1) << "one result for the whole collapse";
+    EXPECT_FLOAT_EQ(field->Height, shown) << "the height the game ended at stays shown";
+    const auto after = ConfigManager::Current().GetClassT<LeaderParameters>(GameField::OverParameters);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->num, taken.num);
+    EXPECT_EQ(after->time, taken.time);
+    EXPECT_FLOAT_EQ(after->high, taken.high);
     kit.game->Frames().StepFrames(1);
-    EXPECT_TRUE(kit.PoolBlocks().empty()) << "the field is cleared";
+    EXPECT_TRUE(kit.PoolBlocks().empty()) << "the field is cleared behind the result";
     for (int i = 0; i < 3; ++i) EXPECT_NE(kit.TrayBlock(i), nullptr) << "the tray keeps its blocks";
 
     // The result screen covers the field: a block cannot be grabbed through it.
@@ -321,6 +553,8 @@ TEST(FreeGameFlow, ACollapseAgainstAWallEndsTheGameWithItsResult) {
     Hub().SendMessage(Global::Game_Run, std::string("FreePortraitGame"));
     EXPECT_EQ(kit.Count(GameField::LoadGameFinish), ready + 1);
     EXPECT_EQ(kit.Field(), field);
+    EXPECT_EQ(logs.CountOfType(LogType::Warning) + logs.CountOfType(LogType::Error), 0)
+        << "a whole free game, from home to its result and again, logs no warning nor error";
 }
 
 TEST(FreeGameFlow, TheNewestBlockTouchingAWallIsRemovedQuietly) {

@@ -68,6 +68,14 @@ protected:
         return count;
     }
 
+    /// With the variable `name` set to a file, writes what the player sees there, once the
+    /// screen has settled.
+    void ShotIfAsked(const char* name) {
+        if (!std::getenv(name)) return;
+        game->Frames().StepFrames(29);
+        WriteScreenIfAsked(*game, name);
+    }
+
     LogCapture logs;
     std::unique_ptr<MessageLog> log;
     std::unique_ptr<GameHarness> game;
@@ -110,7 +118,10 @@ TEST_F(FreeGameScreens, TheResultShowsTheFiguresAndAgainPlaysOn) {
     EXPECT_EQ(game->TextOf(kResult, "ts_part/Me/blocks"), "12");
     EXPECT_EQ(game->TextOf(kResult, "ts_part/Me/time"), "83s");
     EXPECT_EQ(game->TextOf(kResult, "ts_part/Me/height"), "3.47m");
+    EXPECT_FALSE(game->Find(kResult, "ts_part/Me/heightTile")->ActiveInHierarchy())
+        << "the height is the headline; the tiles show blocks and time";
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    ShotIfAsked("QUORVEL_SHOT_RESULT");
 
     ASSERT_TRUE(game->TapWidget(kResult, "ts_part/btn_cancel"));
     game->Frames().StepFrames(2);
@@ -160,17 +171,7 @@ TEST_F(FreeGameScreens, OnThisDeviceTheRankingShowsTheGame) {
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/id"), "1");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/time"), "83s");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Num1/height"), "3.47m");
-    // QUORVEL_SHOT=FILE writes what the player sees, to look at by eye.
-    if (const char* shot = std::getenv("QUORVEL_SHOT")) {
-        RenderService* render = game->Frames().EnableRendering();
-        ASSERT_TRUE(render);
-        game->Frames().StepFrames(30);
-        std::shared_ptr<Texture> picture;
-        render->CaptureAtEndOfFrame({0, 0, 540, 960}, [&](std::shared_ptr<Texture> t) { picture = std::move(t); });
-        game->Frames().StepFrames(1);
-        ASSERT_TRUE(picture);
-        std::ofstream(shot, std::ios::binary) << picture->EncodeToPNG();
-    }
+    ShotIfAsked("QUORVEL_SHOT");
     ASSERT_TRUE(game->TapWidget(kResult, "phb_part/btn_home"));
     game->Frames().StepFrames(2);
     EXPECT_TRUE(game->Showing("UIHome"));

@@ -40,6 +40,7 @@ bool NodeShown(GameHarness& game, const std::string& panel, const std::string& p
 }
 
 TEST(StartupFlow, FirstRunAsksGenderThenAgeThenGoesHomeAndKeepsThePlayer) {
+    LogCapture logs;
     GameHarness game;
     ASSERT_TRUE(game.Booted());
     game.Frames().StepFrames(1);
@@ -49,10 +50,20 @@ TEST(StartupFlow, FirstRunAsksGenderThenAgeThenGoesHomeAndKeepsThePlayer) {
     EXPECT_FALSE(game.Showing("UILoading"));
     EXPECT_FALSE(fs::exists(game.SaveFile(UserData::File))) << "nothing is saved before the questions";
 
+    EXPECT_EQ(game.TextOf("UIGender", "Title"), "Are you a boy\nor a girl?") << "the title breaks where it reads well";
+    // A child who tapped the wrong picture goes back from the age question and chooses again.
+    ASSERT_TRUE(game.TapWidget("UIGender", "btn_boy"));
+    ASSERT_TRUE(game.StepUntilShowing("UIAge"));
+    ASSERT_TRUE(game.TapWidget("UIAge", "btn_back"));
+    ASSERT_TRUE(game.StepUntilShowing("UIGender"));
+    EXPECT_FALSE(game.Showing("UIAge"));
     ASSERT_TRUE(game.TapWidget("UIGender", "btn_girl"));
     ASSERT_TRUE(game.StepUntilShowing("UIAge"));
     ASSERT_TRUE(game.TapWidget("UIAge", "btn_age2/BoneFollower/btn"));
     ASSERT_TRUE(game.StepUntilShowing("UIHome"));
+    game.Frames().StepFrames(30);
+    EXPECT_EQ(logs.CountOfType(LogType::Warning) + logs.CountOfType(LogType::Error), 0)
+        << "a first start logs no warning nor error";
 
     const auto saved = SaveLoadManager::LoadAs<UserData>(UserData::File, SaveLoadManager::kFolder);
     ASSERT_TRUE(saved);

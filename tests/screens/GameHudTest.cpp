@@ -111,6 +111,11 @@ TEST_F(GameHudTest, RestartResetsTheCounterAndTellsTheGame) {
     Send(GameField::MakerBlock);
     SentMessages sent({GameField::Restart, GameField::GuideOver});
     Press(kHud, "btn_refresh");
+    // A block is in the field: the picture question comes first.
+    EXPECT_TRUE(Find(kHud, "Confirm")->ActiveSelf());
+    EXPECT_TRUE(sent.Names().empty());
+    Press(kHud, "Confirm/BG/Yes");
+    EXPECT_FALSE(Find(kHud, "Confirm")->ActiveSelf());
     EXPECT_EQ(hud->block, 4);
     EXPECT_EQ(sent.Names(), std::vector<std::string>{GameField::Restart});
 }

@@ -77,6 +77,14 @@ void TipBubble(cairo_t* cr, int w, int h) {
     cairo_translate(cr, 0, 6);
     FillPath(cr, bubble, Hex(0xD5DDE6));
     cairo_restore(cr);
+    // A blue-grey rim keeps the bubble and its tail apart from a white cloud behind them; the
+    // fill covers the rim's inner half and the seam between tail and body.
+    cairo_new_path(cr);
+    bubble(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 8);
+    SetColor(cr, Hex(0x7C93AD));
+    cairo_stroke(cr);
     FillPath(cr, bubble, pal::kWhite);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
-#include <random>
+#include <vector>
 
 namespace blocks {
 namespace {
@@ -12,25 +12,9 @@ namespace {
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb kBase{244 / 255.0, 241 / 255.0, 236 / 255.0};  // #F4F1EC
-constexpr Rgb kRim{150 / 255.0, 140 / 255.0, 128 / 255.0};
-constexpr Rgb kShade{95 / 255.0, 82 / 255.0, 68 / 255.0};
-constexpr Rgb kGrain{120 / 255.0, 84 / 255.0, 52 / 255.0};
-constexpr Rgb kSpeck{80 / 255.0, 76 / 255.0, 70 / 255.0};
-
-/// Same picture on every build: the texture's randomness is seeded by the block's name.
-class Dice {
-public:
-    explicit Dice(const std::string& seed) {
-        uint32_t h = 2166136261u;
-        for (unsigned char c : seed) h = (h ^ c) * 16777619u;
-        m_rng.seed(h);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * (m_rng() / 4294967296.0); }
-
-private:
-    std::mt19937 m_rng;
-};
+// A light body the game's tint colours: bright enough that the toy colours stay saturated.
+constexpr Rgb kBase{238 / 255.0, 238 / 255.0, 242 / 255.0};
+constexpr Rgb kShade{40 / 255.0, 36 / 255.0, 70 / 255.0};
 
 /// Block units to pixels: origin at the top-left corner, y down.
 struct Frame {
@@ -41,101 +25,88 @@ struct Frame {
 
 Frame FrameOf(const BlockShape& b, double ppu) { return {ppu, b.width, b.height}; }
 
-void OutlinePath(cairo_t* cr, const BlockShape& b, const Frame& f) {
-    cairo_new_path(cr);
-    for (const Point& p : b.outline) cairo_line_to(cr, f.X(p.x), f.Y(p.y));
-    cairo_close_path(cr);
-}
-
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void WoodGrain(cairo_t* cr, int pw, int ph, Dice& dice) {
-    // Grain runs along the longer side.
-    const bool along = pw >= ph;
-    const double length = along ? pw : ph, across = along ? ph : pw;
-    cairo_save(cr);
-    if (!along) {
-        cairo_translate(cr, pw, 0);
-        cairo_rotate(cr, M_PI / 2);
-    }
-    for (double y = dice.Uniform(3, 9); y < across; y += dice.Uniform(7, 13)) {
-        const double amp = dice.Uniform(0.8, 2.6), period = dice.Uniform(110, 260), phase = dice.Uniform(0, 6.3);
-        cairo_new_path(cr);
-        for (double x = -4; x <= length + 4; x += 4) cairo_line_to(cr, x, y + amp * std::sin(x / period * 2 * M_PI + phase));
-        cairo_set_line_width(cr, dice.Uniform(1.0, 2.0));
-        SetColour(cr, kGrain, dice.Uniform(0.05, 0.09));
-        cairo_stroke(cr);
-    }
-    // A knot or two on the larger pieces.
-    const int knots = static_cast<int>(length * across / 30000.0);
-    for (int k = 0; k < std::min(knots, 3); ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, dice.Uniform(0.15, 0.85) * length, dice.Uniform(0.25, 0.75) * across);
-        cairo_scale(cr, 2.2, 1);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, dice.Uniform(2.5, 4.5), 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_set_line_width(cr, 1.4);
-        SetColour(cr, kGrain, 0.09);
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
-}
-
-void StoneSpeckle(cairo_t* cr, int pw, int ph, Dice& dice) {
-    const double area = static_cast<double>(pw) * ph;
-    for (int i = 0; i < static_cast<int>(area / 4500); ++i) {  // soft cloudy patches
-        const double x = dice.Uniform(0, pw), y = dice.Uniform(0, ph), r = dice.Uniform(10, 26);
-        cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        cairo_pattern_add_color_stop_rgba(g, 0, kSpeck.r, kSpeck.g, kSpeck.b, 0.05);
-        cairo_pattern_add_color_stop_rgba(g, 1, kSpeck.r, kSpeck.g, kSpeck.b, 0);
-        cairo_set_source(cr, g);
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-    }
-    for (int i = 0; i < static_cast<int>(area / 70); ++i) {  // fine grit, dark and light
-        const double x = dice.Uniform(0, pw), y = dice.Uniform(0, ph), r = dice.Uniform(0.5, 1.8);
-        if (dice.Uniform(0, 1) < 0.7)
-            SetColour(cr, kSpeck, dice.Uniform(0.06, 0.12));
-        else
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_fill(cr);
-    }
-}
-
-/// Light from the upper left: edges facing it get a highlight, edges facing away a shade.
-/// Each edge is stroked twice as wide as the bevel; the clip keeps the inner half. The strokes
-/// replace each other where they overlap (curves are many short edges) instead of piling up.
-void Bevel(cairo_t* cr, const BlockShape& b, const Frame& f, double bevel) {
-    const double lx = -0.6, ly = 0.8;
-    cairo_push_group(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_width(cr, 2 * bevel);
-    for (size_t i = 0; i < b.outline.size(); ++i) {
-        const Point& p = b.outline[i];
-        const Point& q = b.outline[(i + 1) % b.outline.size()];
-        const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
-        if (len < 1e-9) continue;
-        const double facing = (dy * lx - dx * ly) / len;  // outward normal (dy, -dx) against the light
-        cairo_new_path(cr);
-        cairo_move_to(cr, f.X(p.x), f.Y(p.y));
-        cairo_line_to(cr, f.X(q.x), f.Y(q.y));
-        if (facing > 0.15)
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.75 * facing);
-        else if (facing < -0.15)
-            SetColour(cr, kShade, 0.2 * -facing);
-        else
+/// The outline moved inwards by `r` (units): each edge shifted along its inner normal, the
+/// corners where neighbouring shifted edges meet. The outline runs counter-clockwise.
+std::vector<Point> Inset(const std::vector<Point>& o, double r) {
+    const size_t n = o.size();
+    std::vector<Point> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Point& prev = o[(i + n - 1) % n];
+        const Point& at = o[i];
+        const Point& next = o[(i + 1) % n];
+        const double ax = at.x - prev.x, ay = at.y - prev.y, la = std::hypot(ax, ay);
+        const double bx = next.x - at.x, by = next.y - at.y, lb = std::hypot(bx, by);
+        if (la < 1e-9 || lb < 1e-9) {
+            out.push_back(at);
             continue;
+        }
+        // Inner normals (left of the direction of travel).
+        const double nax = -ay / la, nay = ax / la, nbx = -by / lb, nby = bx / lb;
+        const double cross = ax * by - ay * bx;
+        if (std::fabs(cross) < 1e-9 * la * lb) {  // straight on: shift the point
+            out.push_back({at.x + nax * r, at.y + nay * r});
+            continue;
+        }
+        // at + na r + t a = at + nb r + s b  ->  t = ((nb - na) r x b) / (a x b)
+        const double dx = (nbx - nax) * r, dy = (nby - nay) * r;
+        const double t = (dx * by - dy * bx) / cross;
+        out.push_back({at.x + nax * r + t * ax, at.y + nay * r + t * ay});
+    }
+    return out;
+}
+
+/// The outline moved in by `inset` pixels, then grown out again by `grow` with round joins, as
+/// an alpha mask. With both equal it is the block's shape with its outer corners rounded by that
+/// radius (inner corners stay as they are); with less growth it lies that much inside it.
+Surface ShapeMask(const BlockShape& b, const Frame& f, int pw, int ph, double inset, double grow) {
+    Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, pw, ph), &cairo_surface_destroy);
+    cairo_t* cr = cairo_create(mask.get());
+    const std::vector<Point> inner = Inset(b.outline, inset / f.ppu);
+    cairo_new_path(cr);
+    for (const Point& p : inner) cairo_line_to(cr, f.X(p.x), f.Y(p.y));
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill_preserve(cr);
+    if (grow > 0) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 2 * grow);
         cairo_stroke(cr);
     }
-    cairo_pop_group_to_source(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask.get());
+    return mask;
+}
+
+/// The smallest inner angle (radians) of the outline's outer corners (counter-clockwise).
+double SharpestCorner(const std::vector<Point>& o) {
+    double sharpest = M_PI;
+    const size_t n = o.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& prev = o[(i + n - 1) % n];
+        const Point& at = o[i];
+        const Point& next = o[(i + 1) % n];
+        const double ax = at.x - prev.x, ay = at.y - prev.y, bx = next.x - at.x, by = next.y - at.y;
+        if (ax * by - ay * bx <= 0) continue;  // straight on, or an inner corner
+        const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        sharpest = std::min(sharpest, M_PI - turn);
+    }
+    return sharpest;
+}
+
+/// Paints `colour` where `shape` is and `shape` moved by (dx, dy) is not: a crescent along
+/// the edges that face away from the move.
+void Crescent(cairo_t* cr, cairo_surface_t* shape, double dx, double dy, Rgb colour, double alpha) {
+    cairo_push_group(cr);
+    SetColour(cr, colour, 1);
+    cairo_mask_surface(cr, shape, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_mask_surface(cr, shape, dx, dy);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
 }
 
 double DistanceToEdges(const BlockShape& b, double x, double y) {
@@ -189,23 +160,45 @@ Surface DrawBody(const BlockShape& b, double ppu) {
     cairo_t* cr = cairo_create(s.get());
     const Frame f = FrameOf(b, ppu);
     const int pw = PixelWidth(b, ppu), ph = PixelHeight(b, ppu);
-    OutlinePath(cr, b, f);
+    const double side = std::min(b.width, b.height) * ppu;
+    // A toy's rounded corners and soft bevel, sized by the block's smaller side.
+    // Rounding takes r (1 / sin(a / 2) - 1) off a corner of angle a: sharp corners are
+    // rounded less, so the drawing never leaves more than a few pixels of its collider bare.
+    constexpr double kMostCornerLoss = 2.5;
+    const double sharpest = SharpestCorner(b.outline);
+    const double loss = 1 / std::sin(sharpest / 2) - 1;
+    const double radius = std::min(std::clamp(side * 0.2, 2.0, 16.0), loss > 1e-6 ? kMostCornerLoss / loss : 1e9);
+    const double bevel = std::clamp(side * 0.1, 2.0, 9.0);
+    const Surface shape = ShapeMask(b, f, pw, ph, radius, radius);
+
     SetColour(cr, kBase, 1);
-    cairo_fill_preserve(cr);
-    cairo_clip(cr);
-    Dice dice(b.name);
-    if (b.material == "stone")
-        StoneSpeckle(cr, pw, ph, dice);
-    else
-        WoodGrain(cr, pw, ph, dice);
-    const double bevel = std::clamp(std::min(b.width, b.height) * ppu * 0.12, 3.0, 7.0);
-    Bevel(cr, b, f, bevel);
+    cairo_mask_surface(cr, shape.get(), 0, 0);
+    // Light from the upper left: a gentle sheen across the body ...
+    cairo_push_group(cr);
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, pw, ph);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.5);
+    cairo_pattern_add_color_stop_rgba(sheen, 0.55, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, kShade.r, kShade.g, kShade.b, 0.12);
+    cairo_set_source(cr, sheen);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sheen);
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, shape.get(), 0, 0);
+    // ... a darker lower-right edge for depth (soft: two widths) and a bright upper-left one.
+    Crescent(cr, shape.get(), -bevel, -bevel, kShade, 0.16);
+    Crescent(cr, shape.get(), -bevel * 0.5, -bevel * 0.5, kShade, 0.14);
+    Crescent(cr, shape.get(), bevel * 0.6, bevel * 0.6, {1, 1, 1}, 0.85);
     // A soft rim keeps neighbouring blocks of one colour apart.
-    OutlinePath(cr, b, f);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 3.4);
-    SetColour(cr, kRim, 0.75);
-    cairo_stroke(cr);
+    constexpr double kRim = 2.2;
+    const Surface inside = ShapeMask(b, f, pw, ph, radius + kRim, radius);
+    cairo_push_group(cr);
+    SetColour(cr, kShade, 1);
+    cairo_mask_surface(cr, shape.get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_mask_surface(cr, inside.get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.3);
     cairo_destroy(cr);
     cairo_surface_flush(s.get());
     return s;

@@ -1,7 +1,8 @@
 #pragma once
-// Block sprites drawn with cairo: a light neutral body (#F4F1EC) with a subtle bevel, a faint
-// wood grain or stone speckle and a soft rim, so the game's tints read as the block's colour;
-// and the white glint ("Mark") drawn on a canvas of the same size, laid over the body.
+// Block sprites drawn with cairo, as toys: a light body with rounded outer corners, a soft bevel
+// (bright upper-left edge, darker lower-right edge, a gentle sheen) and a soft rim, so the game's
+// tints read as the block's colour; and the white glint ("Mark") drawn on a canvas of the same
+// size, laid over the body.
 
 #include <memory>
 #include <string>

@@ -13,12 +13,12 @@ struct Tint {
     double r, g, b;
 };
 
-/// The free-mode colours, white, and a few bright level colours.
+/// The free-mode colours, white, a level red and the full red of the refusal blinking.
 const std::vector<Tint>& Tints() {
     static const std::vector<Tint> tints{
-        {142 / 255.0, 116 / 255.0, 98 / 255.0}, {154 / 255.0, 126 / 255.0, 94 / 255.0}, {190 / 255.0, 61 / 255.0, 61 / 255.0},
-        {196 / 255.0, 111 / 255.0, 111 / 255.0}, {142 / 255.0, 142 / 255.0, 142 / 255.0}, {1, 1, 1},
-        {58 / 255.0, 134 / 255.0, 1}, {1, 210 / 255.0, 63 / 255.0}};
+        {1, 159 / 255.0, 28 / 255.0}, {46 / 255.0, 196 / 255.0, 182 / 255.0}, {1, 107 / 255.0, 154 / 255.0},
+        {58 / 255.0, 134 / 255.0, 1}, {1, 210 / 255.0, 63 / 255.0}, {1, 1, 1},
+        {190 / 255.0, 61 / 255.0, 61 / 255.0}, {1, 0, 0}};
     return tints;
 }
 

@@ -4,6 +4,7 @@
 #include "core/hub/GameField.h"
 #include "core/hub/Singleton.h"
 #include "game/blocks/MoveBlock.h"
+#include "platform/anim/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Node.h"
@@ -42,17 +43,32 @@ void BlockMove::OnDrag(const DragGesture& gesture) {
     }
 }
 
+void BlockMove::Wiggle(Node& root) {
+    constexpr float kSeconds = 0.35f;
+    constexpr float kStrength = 0.12f;
+    if (tween::Count(root) > 0) return;
+    const Vec3 size = root.LocalScale();
+    tween::ShakeScale(root, kSeconds, {size.x * kStrength, size.y * kStrength, 0}, 14, 0, true).SetUnscaled();
+}
+
 void BlockMove::BeginDrag(const DragGesture& gesture) {
     MoveBlock* block = m_block.Get();
     if (!block || gesture.Selection() != GetNode()) return;
     MoveBlock* falling = MoveBlock::Shared().Droping.Get();
-    if (falling && falling != block) return;
+    if (falling && falling != block) {
+        // Not now: a tray block wiggles while it waits for the falling one to land (a placed
+        // block keeps still: its body's size is the tower's).
+        if (block->State() == BlockState::Prop) Wiggle(*block->Root());
+        return;
+    }
     MoveBlock* guide = MoveBlock::Shared().GuideMoveBlock.Get();
     if (guide && guide != block) return;
     if (MoveBlock::Shared().GuideRotateBlock) return;
     if (!MoveBlock::Shared().Moving) MoveBlock::Shared().Moving = block;
     else if (MoveBlock::Shared().Moving.Get() != block) return;
 
+    // A wiggle still shaking ends at the block's own size before the block is held.
+    if (block->State() == BlockState::Prop) tween::Kill(*block->Root(), true);
     if (dragFingerIndex == -1) block->StartMove();
     dragFingerIndex = gesture.FingerIndex();
     block->Root()->SetAsLastSibling();

@@ -29,6 +29,8 @@ public:
 
 private:
     void BeginDrag(const DragGesture& gesture);
+    /// A short shake of a tray or field block that may not be picked up yet.
+    static void Wiggle(Node& root);
 
     Ref<MoveBlock> m_block;
     int dragFingerIndex = -1;

@@ -17,9 +17,10 @@
 namespace qv {
 
 const std::vector<Color>& MoveBlock::FreeColors() {
+    // Toy colours: the buttons' orange, teal, pink, blue and yellow.
     static const std::vector<Color> kColors = {
-        Color::FromBytes(142, 116, 98), Color::FromBytes(154, 126, 94), Color::FromBytes(190, 61, 61),
-        Color::FromBytes(196, 111, 111), Color::FromBytes(142, 142, 142)};
+        Color::FromBytes(255, 159, 28), Color::FromBytes(46, 196, 182), Color::FromBytes(255, 107, 154),
+        Color::FromBytes(58, 134, 255), Color::FromBytes(255, 210, 63)};
     return kColors;
 }
 
@@ -68,6 +69,11 @@ void MoveBlock::SetUp() {
     else if (w > 1.5f) m_DrawerScale = 1.5f / w;
     else if (h > 1.5f) m_DrawerScale = 1.5f / h;
     else m_DrawerScale = 1;
+    // A small block is shown larger in the tray, so a child's finger finds it: its longer side
+    // at least 1.25 (120 pixels at 1080 x 1920). It drops at its own size.
+    constexpr float kTrayLeast = 1.25f;
+    if (const float longest = std::max(w, h) * m_DrawerScale; longest > 0 && longest < kTrayLeast)
+        m_DrawerScale *= kTrayLeast / longest;
     const float sw = w * m_DrawerScale, sh = h * m_DrawerScale;
     if (sh < 1.2f && sw < 1.5f) m_DrawerBoxScale = {1.5f / sw, 1.2f / sh, 1};
     else if (sw < 1.5f) m_DrawerBoxScale = {1.5f / sw, 1, 1};

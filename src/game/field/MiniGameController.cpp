@@ -7,6 +7,7 @@
 #include "data/ConfigManager.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/HeightCalibrate.h"
+#include "platform/anim/Tween.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/input/gestures/DragRecognizer.h"
@@ -212,8 +213,8 @@ void MiniGameController::OnEnable() {
     if (ScreenRaycaster* caster = raycaster.Get()) caster->SetEnabled(true);
     Time::SetTimeScale(kGameTimeScale);
     SetSlidePos(CellSize() * static_cast<float>(-m_RowLow));
-    if (Node* panel = m_Panel.Get()) panel->SetLocalPosition({0, 0, 0});
-    moveIndex = 0;
+    ResetPanel();
+    ShowGroundMarker();
     if (Text* label = m_Height.Get()) label->SetText("0 m");
     Height = 0;
     TintSky(0);
@@ -227,6 +228,7 @@ void MiniGameController::OnEnable() {
 }
 
 void MiniGameController::OnDisable() {
+    CancelCollapse();
     ResetController();
     ClearPool();
     FieldState::Release(m_State);
@@ -245,9 +247,18 @@ void MiniGameController::ClearPool() {
     for (size_t i = pool->ChildCount(); i-- > 0;) scene->Destroy(pool->GetChild(i));
 }
 
-void MiniGameController::ResetController() {
-    if (Node* panel = m_Panel.Get()) panel->SetLocalPosition({0, 0, 0});
+void MiniGameController::ResetPanel() {
+    if (Node* panel = m_Panel.Get()) {
+        // A scroll under way ends here: it must not carry the new game's ground away.
+        tween::Kill(*panel);
+        panel->SetLocalPosition({0, 0, 0});
+    }
+    move = false;
     moveIndex = 0;
+}
+
+void MiniGameController::ResetController() {
+    ResetPanel();
     ClearPool();
     over = false;
 }
@@ -256,6 +267,22 @@ void MiniGameController::FreeOverBefore() {
     m_State.NewGame();
     ResetController();
     if (maker) maker->Reset();
+}
+
+void MiniGameController::PlayCollapse(std::function<void()> then) {
+    CancelCollapse();
+    m_State.countdown = true;  // no block is dragged or turned while the tower falls
+    Ref<MiniGameController> self(this);
+    m_collapse = tween::Value(GetNode(), 0, 1, kCollapseSeconds, [](float) {})
+                     .SetUnscaled()
+                     .OnComplete([self, then = std::move(then)] {
+                         if (self.Get() && then) then();
+                     });
+}
+
+void MiniGameController::CancelCollapse() {
+    if (m_collapse.IsActive()) m_collapse.Kill();
+    m_collapse = Tween();
 }
 
 double MiniGameController::SecondsPlayed() const {
@@ -267,15 +294,18 @@ void MiniGameController::Execute(IMessage& message) {
         if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
         const std::string& name = message.Name();
         if (name == GameField::Restart) {
+            CancelCollapse();
             StartTime = Time::CurrentClock().realtime;
             m_State.NewGame();
             ResetController();
+            ShowGroundMarker();
             if (maker) maker->Reset();
         } else if (name == GameField::SaveGame) {
         } else if (name == GameField::Gameover) {
             m_State.gameEnd = true;
             GameOver();
         } else if (name == GameField::RefreshHeight) {
+            if (Collapsing()) return;  // the height the game ended at stays shown
             if (const float* at = message.BodyAs<float>()) SetSlidePos(*at);
         } else if (name == GameField::MakerBlock) {
             if (maker) maker->Maker(false);

@@ -11,6 +11,7 @@
 //
 // Sections: class-wide | steps | hooks | state
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/hub/ICommand.h"
 #include "game/blocks/BlockMaker.h"
 #include "game/blocks/FieldState.h"
+#include "platform/anim/Tween.h"
 #include "platform/render/Tile.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"
@@ -69,9 +71,18 @@ public:
     virtual Routine DrawTileMap();
     virtual Routine AddDrawTileMap(int min, int max);
     virtual Vec2 WorldToView(Vec3 p) const;
+    /// Keeps the height marker and its label on the tower top while the panel scrolls.
+    void LateUpdate() override;
 
     /// Free mode's end: clears the field before the result is produced.
     void FreeOverBefore();
+
+    /// Seconds (real time) the field stays in view after the game ended, blocks still falling,
+    /// before the result is shown.
+    static constexpr float kCollapseSeconds = 2.0f;
+    /// The game has ended and its collapse plays out: drags and taps are refused, the shown
+    /// height stays, further ends of the same game are ignored.
+    bool Collapsing() const { return m_collapse.IsActive(); }
 
     // ---- state (read by the modes and tests) ----------------------------------------------------
     float m_WorldScreenHeight = 0;
@@ -136,6 +147,10 @@ protected:
     void SetSharedBlockState();
     void ClearPool();
     void SetWallRow(int row);
+    /// Lets the collapse play for kCollapseSeconds, then runs `then`; a restart or leaving the
+    /// field cancels it.
+    void PlayCollapse(std::function<void()> then);
+    void CancelCollapse();
 
 private:
     static const std::vector<std::string>& Messages();
@@ -143,12 +158,25 @@ private:
     void ScrollBy(float delta, bool down);
     void FreezePool(bool free);
     void TintSky(float metres);
+    /// The marker and label at 0 on the ground surface (a new game, a restart).
+    void ShowGroundMarker();
+    /// The panel back at its origin, no scroll under way.
+    void ResetPanel();
+    /// Places the label beside the marker.
+    void PlaceHeightLabel();
+    float PanelY() const;
 
     bool m_registered = false;
     RoutineHandle m_drawing;
+    Tween m_collapse;
     Ref<SpriteRenderer> m_Sky;
     Ref<TilemapCollider2D> m_GroundCollider;
     Ref<TilemapCollider2D> m_WallCollider;
+    /// The last probe report and the marker, as heights above the panel's origin: both move
+    /// with the panel when it scrolls.
+    float m_ReportOnPanel = 0;
+    float m_MarkerOnPanel = 0;
+    float m_MarkerPanelY = 0;
 };
 
 }  // namespace qv

@@ -30,6 +30,7 @@ void MiniGameController::SetSlidePos(float height) {
     if (oldHeight < high) APP().SendMessage(Global::Sound_Sfx, std::string("ruler_grow"));
     oldHeight = high;
     oldPos = height;
+    m_ReportOnPanel = height - PanelY();
     SliderPanel(high, height, d);
     if (!move) SetSliderPos(height, high);
 }
@@ -39,12 +40,43 @@ void MiniGameController::SetSliderPos(float y, float text) {
     TintSky(text);
     Node* marker = m_Slider.Get();
     if (!marker) return;
+    // A height shown as 0 is read off the ground: the marker sits on the ground surface,
+    // wherever below it the probe stopped.
+    if (const Node* level = m_LevelPoint.Get(); level && text == 0) y = level->Position().y;
     const Vec3 p = marker->LocalPosition();
     marker->SetLocalPosition({p.x, y, p.z});
-    if (Text* label = m_Height.Get()) {
-        label->SetText(MetresText(text));
-        if (auto* rect = label->GetNode()->GetComponent<RectTransform>())
-            rect->SetAnchoredPosition(WorldToView(marker->Position()) + Vec2{-120, 0});
+    m_MarkerPanelY = PanelY();
+    m_MarkerOnPanel = y - m_MarkerPanelY;
+    if (Text* label = m_Height.Get()) label->SetText(MetresText(text));
+    PlaceHeightLabel();
+}
+
+void MiniGameController::PlaceHeightLabel() {
+    Node* marker = m_Slider.Get();
+    Text* label = m_Height.Get();
+    if (!marker || !label) return;
+    if (auto* rect = label->GetNode()->GetComponent<RectTransform>())
+        rect->SetAnchoredPosition(WorldToView(marker->Position()) + Vec2{-120, 0});
+}
+
+void MiniGameController::ShowGroundMarker() {
+    if (const Node* level = m_LevelPoint.Get()) SetSliderPos(level->Position().y, 0);
+}
+
+float MiniGameController::PanelY() const {
+    const Node* panel = m_Panel.Get();
+    return panel ? panel->Position().y : 0;
+}
+
+void MiniGameController::LateUpdate() {
+    // The marker stands beside the field, not on the panel: it follows the panel's scroll.
+    const float panelY = PanelY();
+    if (panelY == m_MarkerPanelY) return;
+    m_MarkerPanelY = panelY;
+    if (Node* marker = m_Slider.Get()) {
+        const Vec3 p = marker->LocalPosition();
+        marker->SetLocalPosition({p.x, panelY + m_MarkerOnPanel, p.z});
+        PlaceHeightLabel();
     }
 }
 
@@ -101,6 +133,8 @@ void MiniGameController::ScrollBy(float delta, bool down) {
         if (!field) return;
         field->move = false;
         field->FreezePool(true);
+        // Reports that came in while the panel moved are shown now, where their top went.
+        field->SetSliderPos(field->PanelY() + field->m_ReportOnPanel, field->oldHeight);
         if (!down) return;
         Node* line = field->m_Line ? field->m_Line->GetNode() : nullptr;
         Node* level = field->m_LevelPoint.Get();

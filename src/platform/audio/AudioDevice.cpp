@@ -8,6 +8,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
 
 namespace qv {
@@ -110,8 +111,9 @@ void AudioDevice::Resume(int channel) {
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
-    if (HasMixer(channel))
-        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    if (!HasMixer(channel)) return;
+    const float gain = audio_mix::ChannelGain(channel == kMusicChannel);
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * gain * MIX_MAX_VOLUME + 0.5f));
 }
 
 }  // namespace qv

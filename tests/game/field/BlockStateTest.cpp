@@ -145,7 +145,9 @@ TEST_P(TraySizing, BlocksFitTheTrayAndStayEasyToTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TraySizing,
-                         ::testing::Values(TraySize{{3, 1}, 0.5f, {1, 2.4f, 1}}, TraySize{{1, 1}, 1, {1.5f, 1.2f, 1}},
+                         // Small blocks grow to 1.25 on their longer side, so a finger finds them.
+                         ::testing::Values(TraySize{{3, 1}, 0.5f, {1, 2.4f, 1}}, TraySize{{1, 1}, 1.25f, {1.2f, 1, 1}},
+                                           TraySize{{0.5f, 0.25f}, 2.5f, {1.2f, 1.92f, 1}},
                                            TraySize{{3, 3}, 0.5f, {1, 1, 1}}, TraySize{{1, 3}, 0.5f, {3, 1, 1}},
                                            TraySize{{1.5f, 1.5f}, 1, {1, 1, 1}}));
 

@@ -19,6 +19,7 @@
 #include "Sounds.h"
 #include "Voices.h"
 #include "Wav.h"
+#include "platform/audio/AudioMix.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -218,6 +219,56 @@ TEST(SoundSynthTest, PhrasesCountBeatsRestsAndChords) {
     EXPECT_DOUBLE_EQ(p.notes[4].beat, 3.5);
     EXPECT_THROW(ParsePhrase("E5/x"), std::invalid_argument);
     EXPECT_THROW(ParsePhrase("E5/0"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qv::sound
+
+namespace qv::sound {
+namespace {
+
+/// The effect players of the main scene, counted in its file.
+int EffectPlayersOfTheMainScene() {
+    std::ifstream in(QV_MAIN_SCENE);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int players = 0;
+    for (size_t at = text.find("\"AudioSource\""); at != std::string::npos; at = text.find("\"AudioSource\"", at + 1))
+        ++players;
+    return players;
+}
+
+// The mixer sums its channels and clips past full scale. With every effect player playing the
+// loudest effect at full volume, in step, and the music at its loudest moment on top, the sum
+// of the game's scaled channels stays below full scale; the music stays below the effects.
+TEST(Mix, EveryPlayerAtOnceNeverClipsAndTheMusicSitsBelowTheEffects) {
+    ASSERT_EQ(EffectPlayersOfTheMainScene(), audio_mix::kEffectPlayers);
+    float loudestEffect = 0;
+    for (const auto& name : kEffects) loudestEffect = std::max(loudestEffect, Peak(Load(name)));
+    EXPECT_LE(loudestEffect, audio_mix::kLoudestEffectPeak + 1e-3f);
+    for (const auto& name : kMusic) {
+        SCOPED_TRACE(name);
+        const WavData music = Load(name);
+        const float musicPeak = Peak(music);
+        EXPECT_LE(musicPeak, audio_mix::kMusicPeak + 1e-3f);
+        // The sum, sample by sample, of the music and four copies of each effect started with it
+        // at every point of the loop a quarter second apart: the worst alignment found.
+        float worst = 0;
+        for (const auto& effectName : kEffects) {
+            const WavData effect = Load(effectName);
+            for (size_t start = 0; start + effect.samples.size() < music.samples.size(); start += 5512)
+                for (size_t i = 0; i < effect.samples.size(); ++i) {
+                    const float sum = audio_mix::kEffectPlayers * audio_mix::kEffectGain * effect.samples[i] +
+                                      audio_mix::kMusicGain * music.samples[start + i];
+                    worst = std::max(worst, std::fabs(sum) / 32767.0f);
+                }
+        }
+        RecordProperty("worst_" + name, std::to_string(worst));
+        EXPECT_LT(worst, 1.0f) << "the mix clips";
+        // And whatever the alignment, the peaks bound it.
+        EXPECT_LT(audio_mix::kEffectPlayers * loudestEffect * audio_mix::kEffectGain + musicPeak * audio_mix::kMusicGain,
+                  1.0f);
+        EXPECT_LT(musicPeak * audio_mix::kMusicGain, loudestEffect * audio_mix::kEffectGain);
+    }
 }
 
 }  // namespace
