@@ -224,7 +224,8 @@ void UIGame::OnTip() {
 }
 
 void UIGame::OnRestart() {
-    if (m_placed > 0) m_confirm.Ask("btn_refresh", [this] { RestartGame(); });
+    // The lesson's last step asks for the restart itself: no question then.
+    if (m_placed > 0 && !MarkShown()) m_confirm.Ask("btn_refresh", [this] { RestartGame(); });
     else RestartGame();
 }
 

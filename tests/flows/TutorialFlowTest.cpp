@@ -326,8 +326,10 @@ TEST(MoveLesson, ANewChildPlaysItThroughTheHoleToTheEndAndItDoesNotComeBack) {
     play.Hold(second, play.Open(2));
     play.LetGo();
     EXPECT_TRUE(play.StepUntilSettled(second)) << "another block than the first could be placed";
-    // And a new game of the level has no lesson either.
+    // And a new game of the level has no lesson either (leaving a tower asks first).
     ASSERT_TRUE(play.game->TapWidget(kHud, "btn_back"));
+    play.F().StepFrames(2);
+    ASSERT_TRUE(play.game->TapWidget(kHud, "Confirm/BG/Yes"));
     ASSERT_TRUE(play.game->StepUntilShowing("UILevel"));
     play.BackHome();
     ASSERT_TRUE(play.Open("great_wall"));
