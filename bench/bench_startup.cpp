@@ -4,6 +4,9 @@
 // only after the loading screen has heard that the panel package is in, and the other packages
 // (music, sprites, blocks) are asked for in the same frame and are read long before the loading
 // bar has filled, so by then every package is loaded and the game is idle.
+// Headless, nothing is shown, so neither program draws the frames nothing reads: both draw
+// the frame they end on, so the game's peak includes home drawn once (its pictures uploaded).
+// A window draws every frame and shows the loading bar for its full second.
 //
 // Measured per run: wall time from spawn to exit, and the child's peak resident memory
 // (ru_maxrss from wait4). Each iteration also runs the baseline, quorvel_empty_window: the same

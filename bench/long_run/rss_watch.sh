@@ -7,7 +7,7 @@ set -eu
 build=$1 frames=$2 script=$3 out=$4
 shots="$out.minutes" data="$out.data"
 rm -rf "$shots" "$data"; mkdir -p "$shots" "$data"; : > "$out"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/quorvel" --headless --frames "$frames" \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/quorvel" --headless --draw-every-frame --frames "$frames" \
     --data-dir "$data" --script "$script" --screenshot-every 3600 "$shots" > "$out.log" 2>&1 &
 pid=$!
 start=$(date +%s.%N)

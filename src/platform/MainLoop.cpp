@@ -11,6 +11,7 @@
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputBridge.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
@@ -93,6 +94,10 @@ void UseDummyAudio() {
 std::optional<int> RunHeadless(Scene& scene, Application& app) {
     UseDummyAudio();
     AttachPlatformRendering(scene, app, nullptr, {});  // without a renderer the game still runs, undrawn
+    // Nobody sees a headless frame: draw only those read (screenshots, captures) and the last,
+    // unless every frame's drawing is asked for.
+    RenderService* rendering = scene.GetService<RenderService>();
+    if (rendering && !app.Options().drawEveryFrame) rendering->DrawOnlyWhenRead(true);
     const int limit = app.Options().FrameLimit().value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {
@@ -102,6 +107,7 @@ std::optional<int> RunHeadless(Scene& scene, Application& app) {
         RunFrame(scene, kHeadlessFrameSeconds);
         ++frames;
     }
+    if (rendering) rendering->DrawIfSkipped();
     return frames;
 }
 

@@ -99,6 +99,8 @@ const std::vector<FlagSpec>& Flags() {
          [](LaunchOptions& o, auto) { o.demoUi = true; return std::string(); }},
         {"--window", {"WxH"}, "window size in pixels (default 540x960)",
          [](LaunchOptions& o, auto v) { return ParseWindowSize(v[0], o); }},
+        {"--draw-every-frame", {}, "headless: draw every frame, also those nothing reads",
+         [](LaunchOptions& o, auto) { o.drawEveryFrame = true; return std::string(); }},
         {"--screenshot", {"FILE"}, "write the last frame (see --frames) to FILE as PNG",
          [](LaunchOptions& o, auto v) {
              if (v[0].empty()) return std::string("expected a file, got an empty value");

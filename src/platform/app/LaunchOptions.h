@@ -36,6 +36,10 @@ struct LaunchOptions {
     bool demoUi = false;
     int windowWidth = kDefaultWindowWidth;
     int windowHeight = kDefaultWindowHeight;
+    /// --draw-every-frame: headless, draw every frame as a window does, even those nothing
+    /// reads (long memory runs, drawing cost). Without it a headless run draws a frame only
+    /// when it is read (screenshots, screen captures) and the frame it ends on.
+    bool drawEveryFrame = false;
     /// --screenshot FILE: the last frame is written there as PNG.
     std::optional<std::filesystem::path> screenshotFile;
     /// --screenshot-every K DIR: every K-th frame is written into DIR (0: off).

@@ -15,7 +15,23 @@ RenderService::RenderService(Scene& scene, Application* app, std::unique_ptr<Ren
 
 RenderService::~RenderService() = default;
 
+void RenderService::DrawOnlyWhenRead(bool on) {
+    m_drawOnlyWhenRead = on;
+    if (on) m_renderer->SetBeforeScreenRead([this] { DrawIfSkipped(); });
+    else m_renderer->SetBeforeScreenRead(nullptr);
+}
+
+void RenderService::DrawIfSkipped() {
+    if (m_skipped) Draw();
+}
+
 void RenderService::Render() {
+    m_skipped = m_drawOnlyWhenRead && m_captures.empty();
+    if (!m_skipped) Draw();
+}
+
+void RenderService::Draw() {
+    m_skipped = false;
     if (m_app) m_renderer->SetScreenSize(m_app->ScreenWidth(), m_app->ScreenHeight());
     WorldDrawable::BeginPass();
     m_renderer->BeginFrame();

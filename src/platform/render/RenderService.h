@@ -6,7 +6,8 @@
 // of the scene draws (cameras with a target texture first, then the screen's, each group by
 // ascending depth; each camera draws its world sprites and tile maps sorted by sorting order,
 // then z, then its drawers); then the renderer's overlays (interface canvases) in their order;
-// then, headless, the frame's drawing is waited for (Renderer::FinishFrame).
+// then, headless, the frame's drawing is waited for (Renderer::FinishFrame). With
+// DrawOnlyWhenRead a headless run skips this for frames nothing reads.
 //
 // EndOfFrame (step 7): pending screen captures read the finished frame.
 //
@@ -40,6 +41,13 @@ public:
     void Render() override;
     void EndOfFrame() override;
 
+    /// Headless runs nobody watches: the render step draws only a frame something reads (a
+    /// capture asked for before it); any other read of the screen, such as a screenshot at the
+    /// end of the frame, draws the skipped frame first. Off (every frame drawn) by default.
+    void DrawOnlyWhenRead(bool on);
+    /// Draws the current frame if its render step was skipped.
+    void DrawIfSkipped();
+
     /// Reads `rect` of the screen (pixels, bottom-left origin) once this frame is fully drawn
     /// and hands the texture (RGBA32, applied) to `done` at the end of the frame.
     using CaptureCallback = std::function<void(std::shared_ptr<Texture>)>;
@@ -57,8 +65,12 @@ private:
     Scene& m_scene;
     Application* m_app;
     std::unique_ptr<Renderer> m_renderer;
+    void Draw();
+
     std::vector<PendingCapture> m_captures;
     uint64_t m_framesRendered = 0;
+    bool m_drawOnlyWhenRead = false;
+    bool m_skipped = false;  ///< this frame's render step drew nothing
 };
 
 }  // namespace qv

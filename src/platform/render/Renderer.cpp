@@ -234,6 +234,7 @@ void Renderer::ApplyClip() {
 Image Renderer::ReadPixels(const RectI& rect, RenderTexture* source) {
     Image out(rect.width, rect.height);
     if (out.Empty()) return out;
+    if (!source && m_beforeScreenRead) m_beforeScreenRead();
     TargetScope scope(*this, source);
     if (m_targetMissing) return out;
     const RectI inside = RectI::Intersect(rect, {0, 0, m_targetWidth, m_targetHeight});

@@ -133,6 +133,9 @@ public:
     /// The pixels of `rect` in `source` (null: the screen) as drawn so far. Parts of `rect`
     /// outside the target read as transparent black. Slow on purpose: use for captures only.
     Image ReadPixels(const RectI& rect, RenderTexture* source = nullptr);
+    /// Runs before every read of the screen (not of a render texture): the render service
+    /// draws a frame it skipped, so what is read is what the frame shows.
+    void SetBeforeScreenRead(std::function<void()> draw) { m_beforeScreenRead = std::move(draw); }
 
     // ---- overlays -----------------------------------------------------------------------------
     /// Called with the renderer while the screen is the target.
@@ -172,6 +175,7 @@ private:
     int m_nextOverlayId = 1;
     bool m_overlaysSorted = true;
     int m_drawCalls = 0;
+    std::function<void()> m_beforeScreenRead;
 };
 
 }  // namespace qv

@@ -288,8 +288,9 @@ detail::GpuTexture* Texture::PrepareForDrawing() const {
     if (gpu.uploadedRevision != m_revision) {
         SDL_UpdateTexture(gpu.sdl, nullptr, m_image.rgba.data(), m_image.width * 4);
         gpu.uploadedRevision = m_revision;
-        // A picture that can be decoded again keeps only its GPU copy.
-        if (!m_encoded.empty()) std::vector<uint8_t>().swap(m_image.rgba);
+        // A picture that can be decoded again (from its bytes or its reader) keeps only its
+        // GPU copy.
+        if (!m_encoded.empty() || m_reader) std::vector<uint8_t>().swap(m_image.rgba);
     }
     return &gpu;
 }

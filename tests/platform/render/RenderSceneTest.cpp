@@ -234,6 +234,45 @@ TEST_P(RenderSceneTest, RectangleCaptureAtTheEndOfTheFrameSeesOverlays) {
     EXPECT_TRUE(NearColor(edge->GetPixel(15, 15), {0, 0, 0, 0}));
 }
 
+// Headless runs nobody watches skip the drawing of frames nothing reads; a read of the screen
+// (a screenshot at the end of the frame) or a capture asked for beforehand still sees the frame
+// as it stands, and the run's last frame can be drawn after the loop.
+TEST_P(RenderSceneTest, DrawingOnlyWhenReadSkipsUnreadFramesAndDrawsThoseRead) {
+    auto* service = scene.GetScene().GetService<RenderService>();
+    ASSERT_NE(service, nullptr);
+    service->DrawOnlyWhenRead(true);
+    scene.AddCamera();
+    SpriteRenderer* sprite = scene.AddSprite(SolidSprite(20, 20), {0, 0, 0}, {1, 0, 0, 1});
+    const uint64_t before = service->FramesRendered();
+    scene.Step(5);
+    EXPECT_EQ(service->FramesRendered(), before) << "no frame was read, none was drawn";
+
+    sprite->SetColor({0, 1, 0, 1});
+    scene.Step();
+    EXPECT_TRUE(NearColor(scene.Pixel(100, 100), kGreen)) << "reading the screen draws the skipped frame";
+    EXPECT_EQ(service->FramesRendered(), before + 1);
+    EXPECT_TRUE(NearColor(scene.Pixel(101, 101), kGreen));
+    EXPECT_EQ(service->FramesRendered(), before + 1) << "a second read of the same frame draws nothing more";
+
+    std::shared_ptr<Texture> captured;
+    sprite->SetColor({0, 0, 1, 1});
+    ASSERT_TRUE(ScreenCapture::CaptureRectAtEndOfFrame({95, 95, 10, 10}, [&](auto t) { captured = t; }));
+    scene.Step();
+    ASSERT_TRUE(captured);
+    EXPECT_TRUE(NearColor(captured->GetPixel(5, 5), kBlue)) << "a capture asked for before the frame draws it";
+    EXPECT_EQ(service->FramesRendered(), before + 2);
+
+    scene.Step();
+    service->DrawIfSkipped();
+    EXPECT_EQ(service->FramesRendered(), before + 3) << "the last frame of a run is drawn on request";
+    service->DrawIfSkipped();
+    EXPECT_EQ(service->FramesRendered(), before + 3);
+
+    service->DrawOnlyWhenRead(false);
+    scene.Step(2);
+    EXPECT_EQ(service->FramesRendered(), before + 5) << "switched off, every frame is drawn again";
+}
+
 TEST_P(RenderSceneTest, MissingSpriteShowsThePlaceholderLoggedOnce) {
     LogCapture log;
     SpriteLibrary::Clear();

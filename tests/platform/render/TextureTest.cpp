@@ -248,13 +248,19 @@ TEST(EncodedTextureTest, DrawnPictureKeepsOnlyItsGpuCopyAndStillDrawsAndReads) {
     auto red = Texture::Create(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) red->SetPixel(x, y, kRed);
-    auto encoded = Texture::LoadEncoded(PngOf(*red), "red");
+    const std::vector<uint8_t> png = PngOf(*red);
+    // Pictures kept as bytes and pictures read again from their package alike.
+    auto encoded = Texture::LoadEncoded(png, "red");
+    auto deferred = Texture::LoadDeferred({png.data(), Texture::kPngHeaderBytes}, [&] { return png; }, "red too");
     scene.AddCamera(0.5f);
-    scene.AddSprite(Sprite::Create(encoded, {0, 0, 4, 4}, {0.5f, 0.5f}, 4), {0, 0, 0});
+    scene.AddSprite(Sprite::Create(encoded, {0, 0, 4, 4}, {0.5f, 0.5f}, 16), {-0.25f, 0, 0});
+    scene.AddSprite(Sprite::Create(deferred, {0, 0, 4, 4}, {0.5f, 0.5f}, 16), {0.25f, 0, 0});
     scene.Step(2);
-    EXPECT_EQ(scene.Pixel(50, 50), kRed);
-    EXPECT_TRUE(encoded->PixelsEncoded()) << "the decoded pixels are let go once on the GPU";
-    EXPECT_EQ(encoded->GetPixel(3, 3), kRed) << "and decoded again when read";
+    for (auto& [texture, x] : {std::pair{encoded, 25}, std::pair{deferred, 75}}) {
+        EXPECT_EQ(scene.Pixel(x, 50), kRed) << texture->Name();
+        EXPECT_TRUE(texture->PixelsEncoded()) << texture->Name() << ": the decoded pixels are let go once on the GPU";
+        EXPECT_EQ(texture->GetPixel(3, 3), kRed) << texture->Name() << ": and decoded again when read";
+    }
 }
 
 }  // namespace
