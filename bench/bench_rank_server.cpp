@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -112,10 +113,16 @@ void BM_SaveAndList64Clients(benchmark::State& state) {
     RankService service(Open(store));
     ServerOptions options;
     options.postsPerMinute = 1000000;  // every client posts from the loopback address
+    options.keepAliveRequests = 1000;
     RankHttpServer server(service, options);
     const int port = server.Bind("127.0.0.1", 0);
     std::thread serving([&] { server.Listen(); });
+    // Clients arrive once the server answers, as after a deployment's start.
+    for (httplib::Client probe("127.0.0.1", port); !probe.Get("/health");)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::vector<double> latencies;
+    std::mutex failuresMutex;
+    std::string failures;
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(kClients);
         std::vector<std::thread> clients;
@@ -124,13 +131,21 @@ void BM_SaveAndList64Clients(benchmark::State& state) {
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
+                client.set_read_timeout(30, 0);
+                client.set_tcp_nodelay(true);  // as curl, the game's client, sends
                 for (int i = 0; i < kPostsPerClient; ++i) {
                     const std::string body = "ip=10.0.0." + std::to_string(c) + "&userID=client" + std::to_string(c) +
                                              "&buildCount=40&userGameTime=" + std::to_string(60 + i) +
                                              "&buildHeight=" + std::to_string(i % 60) + ".5&userSex=1";
                     const auto sent = Clock::now();
                     const auto reply = client.Post("/routineRank/saveAndList", body, "application/x-www-form-urlencoded");
-                    if (!reply || reply->status != 200) continue;  // counted as missing below
+                    if (!reply || reply->status != 200) {  // counted as missing below
+                        std::lock_guard lock(failuresMutex);
+                        if (failures.empty()) failures = reply ? "HTTP " + std::to_string(reply->status) + " " + reply->body
+                                                               : "no answer: " + httplib::to_string(reply.error()) + " (client " + std::to_string(c) +
+                                                                     ", post " + std::to_string(i) + ")";
+                        continue;
+                    }
                     perClient[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                 }
             });
@@ -141,7 +156,9 @@ void BM_SaveAndList64Clients(benchmark::State& state) {
     server.Stop();
     serving.join();
     const std::size_t expected = static_cast<std::size_t>(state.iterations()) * kClients * kPostsPerClient;
-    if (latencies.size() != expected) state.SkipWithError("some requests were not answered 200");
+    if (latencies.size() != expected)
+        state.SkipWithError((std::to_string(expected - latencies.size()) + " of " + std::to_string(expected) +
+                             " requests were not answered 200; the first: " + failures).c_str());
     std::sort(latencies.begin(), latencies.end());
     const auto at = [&](double q) { return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
     state.counters["p50_ms"] = at(0.50);

@@ -1,6 +1,7 @@
 #include "http/RankHttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,8 +25,12 @@ RankHttpServer::RankHttpServer(RankService& service, ServerOptions options)
 RankHttpServer::~RankHttpServer() { Stop(); }
 
 int RankHttpServer::Bind(const std::string& host, int port) {
-    if (port == 0) return m_Server->bind_to_any_port(host);
-    return m_Server->bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? m_Server->bind_to_any_port(host) : (m_Server->bind_to_port(host, port) ? port : -1);
+    // The library queues only five connections waiting to be accepted (fixed when it was
+    // built); a burst of players ending their games together overflowed it and their first
+    // request failed. Listening again on the same socket sets a longer queue.
+    if (bound >= 0 && m_ListenSocket >= 0) ::listen(m_ListenSocket, 256);
+    return bound;
 }
 
 bool RankHttpServer::Listen() { return m_Server->listen_after_bind(); }
@@ -53,10 +58,17 @@ bool RankHttpServer::AllowPost(const std::string& address) {
 void RankHttpServer::Routes() {
     httplib::Server& s = *m_Server;
     s.set_payload_max_length(m_Options.bodyLimit);
+    s.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        m_ListenSocket = sock;
+    });
     const auto workers = static_cast<size_t>(std::max(1, m_Options.workers));
     s.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     s.set_keep_alive_max_count(static_cast<size_t>(std::max(1, m_Options.keepAliveRequests)));
     s.set_read_timeout(5, 0);
+    // A reply's head and body are separate writes: without this, each answer waits on the
+    // client's delayed acknowledgement (tens of milliseconds).
+    s.set_tcp_nodelay(true);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.has_header("Content-Length") &&
             std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > m_Options.bodyLimit) {

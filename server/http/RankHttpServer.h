@@ -56,6 +56,7 @@ private:
     RankService& m_Service;
     ServerOptions m_Options;
     std::unique_ptr<httplib::Server> m_Server;
+    int m_ListenSocket = -1;
     struct Bucket {
         double tokens = 0;
         std::chrono::steady_clock::time_point last;

@@ -126,14 +126,23 @@ Reply RankService::SaveAndList(const Form& form, const std::string& caller) {
     entry.buildHeight = metres;
     entry.createdAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 
-    std::lock_guard lock(m_Mutex);
-    entry = m_Store->Insert(std::move(entry));  // committed before it is ranked or answered
-    m_Order.Insert(entry);
-    const std::size_t rank = m_Order.RankOf(entry);
+    // Only the store and the order are shared: the reply is built after the lock is let go, so
+    // many players' answers are written at once.
+    std::optional<RankEntry> around[5];
+    std::size_t rank = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        entry = m_Store->Insert(std::move(entry));  // committed before it is ranked or answered
+        m_Order.Insert(entry);
+        rank = m_Order.RankOf(entry);
+        for (std::size_t r = 1; r <= 3; ++r) around[r - 1] = m_Order.At(r);
+        around[3] = rank > 1 ? m_Order.At(rank - 1) : std::nullopt;
+        around[4] = m_Order.At(rank + 1);
+    }
     json list = json::array();
-    for (std::size_t r = 1; r <= 3; ++r) list.push_back(EntryJson(m_Order.At(r), r));
-    list.push_back(EntryJson(rank > 1 ? m_Order.At(rank - 1) : std::nullopt, rank - 1));
-    list.push_back(EntryJson(m_Order.At(rank + 1), rank + 1));
+    for (std::size_t r = 1; r <= 3; ++r) list.push_back(EntryJson(around[r - 1], r));
+    list.push_back(EntryJson(around[3], rank - 1));
+    list.push_back(EntryJson(around[4], rank + 1));
     list.push_back(EntryJson(entry, rank));
     const json body = {{"error", ""}, {"msg", "success"}, {"status", "200"}, {"timestamp", Now()},
                        {"obj", {{"rotineRankList", list}}}};
