@@ -39,7 +39,8 @@ test: build
 # The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (any report fails), then
 # every fuzz target (built by clang in $(CHECK_DIR)/fuzz) for FUZZ_SECONDS each on the corpus
 # kept in tests/fuzz/corpus. Leaks inside system libraries are suppressed by
-# tests/sanitizer/lsan.supp only.
+# tests/sanitizer/lsan.supp only. The package tests are left to make test: they run the system's
+# packaging tools, which the preloaded sanitizer runtime would check instead of the game.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp
@@ -53,7 +54,7 @@ check: deps
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(CHECK_CXX_FLAGS)" -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCHMARKS=OFF \
 		$(CMAKE_FLAGS) > /dev/null
 	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR) $(CHECK_BUILD_TARGETS)
-	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE fuzz $(CHECK_TEST_LABELS)
+	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE 'fuzz|package' $(CHECK_TEST_LABELS)
 	@if [ "$(FUZZ_SECONDS)" != 0 ]; then \
 		cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 			-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(CHECK_CXX_FLAGS)" -DQUORVEL_FUZZ=ON -DQUORVEL_BENCHMARKS=OFF \

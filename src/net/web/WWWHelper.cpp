@@ -144,9 +144,11 @@ WWWHelper::Ptr WWWHelper::Begin(WWWOption option, Completion completion) {
         std::error_code ec;
         const bool exists = fs::is_regular_file(*file, ec);
         bool fresh = exists && option.cache == CacheSpan::zero();
-        if (exists && !fresh) {
+        // Only a positive span ages a copy (a negative one is never read, and its far end
+        // would overflow the clock's arithmetic).
+        if (exists && !fresh && option.cache > CacheSpan::zero()) {
             const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(*file, ec));
-            fresh = !ec && load->time - written < option.cache;
+            fresh = !ec && std::chrono::duration_cast<CacheSpan>(load->time - written) < option.cache;  // in the span's unit: no overflow
         }
         if (fresh) {
             load->url = GetFullUrl(file->string());
