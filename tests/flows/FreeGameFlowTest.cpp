@@ -589,6 +589,11 @@ TEST(FreeGameFlow, ALongDrawnHeadlessGameKeepsItsMemoryBounded) {
     }
     const double growth = ResidentMegabytes() - before;
     RecordProperty("growth_mb", std::to_string(growth));
+#ifdef QUORVEL_SANITIZE
+    // AddressSanitizer keeps freed memory resident (its quarantine), so the budget means nothing
+    // there; the game played above is still checked for faults.
+    GTEST_SKIP() << "resident memory is not the game's own under AddressSanitizer";
+#endif
     EXPECT_LT(growth, kBudgetMegabytes) << "resident memory grew by " << growth << " MB over 500 drawn frames";
 }
 

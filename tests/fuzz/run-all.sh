@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzzing build for a bounded time each, starting from the corpus
-# kept in tests/fuzz/corpus/<name> (nrbf: the golden saves). New inputs go to the build folder;
+# kept in tests/fuzz/corpus/<name> (nrbf: the golden saves; json and rank_form: their seeds
+# folders, which CTest's short runs share). New inputs go to the build folder;
 # a finding is written there as crash-* and fails the run.
 #   tests/fuzz/run-all.sh <folder of the fuzz_* programs> <seconds per target>
 set -euo pipefail
@@ -12,7 +13,11 @@ for fuzzer in "$bin_dir"/fuzz_*; do
   [[ -x $fuzzer && -f $fuzzer ]] || continue
   name=$(basename "$fuzzer"); name=${name#fuzz_}
   seeds=$source_dir/corpus/$name
-  [[ $name == nrbf ]] && seeds=$source_dir/../data/golden
+  case $name in
+    nrbf) seeds=$source_dir/../data/golden ;;
+    json) seeds=$source_dir/json_seeds ;;
+    rank_form) seeds=$source_dir/rank_seeds ;;
+  esac
   work=$bin_dir/corpus-$name
   mkdir -p "$work" "$bin_dir/findings"
   echo "== fuzz_$name for ${seconds}s"

@@ -13,7 +13,8 @@
 namespace qv::test {
 
 TestHarness::TestHarness(LaunchOptions options) {
-    const auto& dataDir = m_folders.DataDir();
+    m_dataDir = options.dataDir.value_or(m_folders.DataDir());
+    const auto& dataDir = m_dataDir;
     const auto& cacheDir = m_folders.CacheDir();
     options.headless = true;
     options.dataDir = dataDir;

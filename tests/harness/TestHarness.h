@@ -34,7 +34,8 @@ public:
     /// Seconds per frame of the virtual clock (the headless game runs at 60 frames a second).
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    /// `options` are the launch flags of the run; the harness forces headless and its folders.
+    /// `options` are the launch flags of the run; the harness forces headless and its folders
+    /// (a `dataDir` given there is kept: a test may boot twice on one persistent folder).
     explicit TestHarness(LaunchOptions options = {});
     ~TestHarness();
     TestHarness(const TestHarness&) = delete;
@@ -42,8 +43,8 @@ public:
 
     Scene& GetScene() { return *m_scene; }
     Application& GetApp() { return *m_app; }
-    /// The fresh persistent data folder of this test.
-    const std::filesystem::path& DataDir() const { return m_folders.DataDir(); }
+    /// The persistent data folder: fresh for this test unless the launch options named one.
+    const std::filesystem::path& DataDir() const { return m_dataDir; }
     const std::filesystem::path& CacheDir() const { return m_folders.CacheDir(); }
 
     /// The scene's pointer service (added on first use).
@@ -76,6 +77,7 @@ public:
 
 private:
     TempFolders m_folders;
+    std::filesystem::path m_dataDir;
     std::unique_ptr<Application> m_app;
     std::unique_ptr<Scene> m_scene;
 };

@@ -149,9 +149,10 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     EXPECT_NE(page.find("127***1"), std::string::npos);
     EXPECT_NE(page.find("2.50 m"), std::string::npos);
     EXPECT_EQ(page.find("abc"), std::string::npos) << "identifiers are not shown";
-    // What a parent sees, as a browser builds it (when headless Chromium is installed).
+    // What a parent sees, as a browser builds it (when headless Chromium is installed; the
+    // sanitizer run's preloaded libraries are not passed on to it).
     if (std::system("command -v chromium > /dev/null 2>&1") == 0) {
-        const std::string command = "timeout 60 chromium --headless --no-sandbox --disable-gpu --dump-dom " + base +
+        const std::string command = "timeout 60 env -u LD_PRELOAD chromium --headless --no-sandbox --disable-gpu --dump-dom " + base +
                                     "/leaderboard 2>/dev/null";
         std::string dom;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -127,6 +127,10 @@ TEST(WWWHelperNames, AssetNamesAndPathChecks) {
     EXPECT_EQ(WWWHelper::GetFullUrl("http:\\\\h\\x"), "http://h/x");
     EXPECT_FALSE(WWWHelper::GetCacheFile("http://h/x[Post Binary]"));
     EXPECT_FALSE(WWWHelper::GetCacheFile("FILE:///tmp/x"));
+    EXPECT_EQ(WWWHelper::GetCacheFile("http://h/a.png")->extension(), ".png");
+    const auto longExtension = WWWHelper::GetCacheFile("http://h/a." + std::string(300, 'e'));
+    ASSERT_TRUE(longExtension);
+    EXPECT_LE(longExtension->filename().string().size(), 255u) << "an extension too long for a file name is left off";
     const struct {
         const char* path;
         const char* error;

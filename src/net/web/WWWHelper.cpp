@@ -17,6 +17,9 @@ namespace qv {
 namespace fs = std::filesystem;
 namespace {
 
+// The longest file name the file systems the game runs on take.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
 std::string Slashes(std::string text) {
     std::replace(text.begin(), text.end(), '\\', '/');
     return text;
@@ -84,7 +87,10 @@ std::optional<fs::path> WWWHelper::GetCacheFile(const std::string& info) {
     const std::string lastSegment = base.substr(base.find_last_of("/\\") == std::string::npos ? 0 : base.find_last_of("/\\") + 1);
     if (const auto dot = lastSegment.rfind('.'); dot != std::string::npos) {
         const std::string extension = lastSegment.substr(dot);
-        if (std::none_of(extension.begin(), extension.end(), IOUtility::IsForbiddenInFileName)) name += extension;
+        // An extension too long for one file name is left off: the body is still cached.
+        if (std::none_of(extension.begin(), extension.end(), IOUtility::IsForbiddenInFileName) &&
+            name.size() + extension.size() <= kMaxFileNameBytes)
+            name += extension;
     }
     return fs::path(cacheFolder()) / name;
 }
@@ -138,9 +144,11 @@ WWWHelper::Ptr WWWHelper::Begin(WWWOption option, Completion completion) {
         std::error_code ec;
         const bool exists = fs::is_regular_file(*file, ec);
         bool fresh = exists && option.cache == CacheSpan::zero();
-        if (exists && !fresh) {
+        // Only a positive span ages a copy (a negative one is never read, and its far end
+        // would overflow the clock's arithmetic).
+        if (exists && !fresh && option.cache > CacheSpan::zero()) {
             const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(*file, ec));
-            fresh = !ec && load->time - written < option.cache;
+            fresh = !ec && std::chrono::duration_cast<CacheSpan>(load->time - written) < option.cache;  // in the span's unit: no overflow
         }
         if (fresh) {
             load->url = GetFullUrl(file->string());
