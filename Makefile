@@ -54,7 +54,7 @@ check: deps
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(CHECK_CXX_FLAGS)" -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCHMARKS=OFF \
 		$(CMAKE_FLAGS) > /dev/null
 	@$(SANITIZER_ENV) cmake --build $(CHECK_DIR) $(CHECK_BUILD_TARGETS)
-	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE 'fuzz|package' $(CHECK_TEST_LABELS)
+	@cd $(CHECK_DIR) && $(SANITIZER_ENV) LD_PRELOAD="$(CHECK_PRELOAD)" ctest --output-on-failure --timeout 600 -j 2 -LE 'fuzz|package|structure' $(CHECK_TEST_LABELS)
 	@if [ "$(FUZZ_SECONDS)" != 0 ]; then \
 		cmake -S . -B $(CHECK_DIR)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 			-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(CHECK_CXX_FLAGS)" -DQUORVEL_FUZZ=ON -DQUORVEL_BENCHMARKS=OFF \

@@ -16,9 +16,10 @@ bindir=""
 for candidate in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
     if [ -x "$candidate/initdb" ]; then bindir=$candidate; break; fi
 done
-# PostgreSQL refuses to run as root; the Debian package's own user runs it then.
+# PostgreSQL refuses to run as root; the Debian package's own user runs it then. A sanitizer
+# runtime preloaded for the tests is not the database's business.
 as_owner() {
-    if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+    if [ "$(id -u)" = 0 ]; then env -u LD_PRELOAD runuser -u postgres -- "$@"; else env -u LD_PRELOAD "$@"; fi
 }
 
 case $action in
