@@ -138,6 +138,8 @@ private:
     void OnTutorialMessage(const std::string& name);
     /// The move lesson picks up again once the picture is closed.
     void ContinueTutorialAfterTips();
+    /// The marks of a step that points at the guided block, its bubble text and its number.
+    void ShowBlockStep(const char* tip, int newStep);
     /// The tray block that carries a lesson now (a move lesson when `move`), or null.
     MoveBlock* FindGuideBlock(bool move) const;
     /// The highlight and the hole on `block`.

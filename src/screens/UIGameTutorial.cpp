@@ -201,12 +201,7 @@ void UIGame::SetMove() {
         SetShown(BlockHighlight->GetNode(), true);
         PlayMask(BlockHighlight->GetRectTransform());
     }
-    if (MarkSkip) SetShown(MarkSkip->GetNode(), true);
-    SetShown(MarkHead.Get(), true);
-    SetShown(MarkDefault.Get(), true);
-    SetShown(MarkDrop.Get(), false);
-    ShowGuide(0, "tip1");
-    step = 1;
+    ShowBlockStep("tip1", 1);
 }
 
 void UIGame::SetDrop() {
@@ -252,13 +247,17 @@ void UIGame::ContinueTutorialAfterTips() {
         SetShown(BlockHighlight->GetNode(), true);
         PlayMask(BlockHighlight->GetRectTransform());
     }
+    ShowBlockStep("tip7", 7);
+    LateUpdate();
+}
+
+void UIGame::ShowBlockStep(const char* tip, int newStep) {
     if (MarkSkip) SetShown(MarkSkip->GetNode(), true);
     SetShown(MarkHead.Get(), true);
     SetShown(MarkDefault.Get(), true);
     SetShown(MarkDrop.Get(), false);
-    ShowGuide(0, "tip7");
-    step = 7;
-    LateUpdate();
+    ShowGuide(0, tip);
+    step = newStep;
 }
 
 void UIGame::ChooseRestart() {

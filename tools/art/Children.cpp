@@ -34,16 +34,6 @@ struct Figure {
     Rgb shoes;
 };
 
-void Limb(cairo_t* cr, Pt a, Pt b, double width, Rgb c) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, c);
-    cairo_stroke(cr);
-}
-
 void DrawFigure(cairo_t* cr, int w, int h, const Figure& f) {
     const double cx = w / 2.0;
     SoftShadow(cr, [&](cairo_t* c) { EllipsePath(c, cx, h - 22, w * 0.32, 12); }, 0, 6, 0.22);

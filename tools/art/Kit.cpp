@@ -8,6 +8,16 @@ namespace qv::art {
 
 void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
+void Limb(cairo_t* cr, Pt a, Pt b, double width, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x, a.y);
+    cairo_line_to(cr, b.x, b.y);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, c);
+    cairo_stroke(cr);
+}
+
 void FillPath(cairo_t* cr, const PathFn& path, Rgb c, double alpha) {
     cairo_new_path(cr);
     path(cr);

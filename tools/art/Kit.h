@@ -27,6 +27,8 @@ struct Box {
 using PathFn = std::function<void(cairo_t*)>;
 
 void SetColor(cairo_t* cr, Rgb c, double alpha = 1);
+/// A round-capped stroke from `a` to `b`: an arm or a leg of a figure.
+void Limb(cairo_t* cr, Pt a, Pt b, double width, Rgb c);
 void FillPath(cairo_t* cr, const PathFn& path, Rgb c, double alpha = 1);
 
 void RoundRectPath(cairo_t* cr, Box b, double radius);

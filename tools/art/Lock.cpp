@@ -7,16 +7,6 @@ namespace qv::art {
 
 namespace {
 
-void Limb(cairo_t* cr, Pt a, Pt b, double width, Rgb c) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    SetColor(cr, c);
-    cairo_stroke(cr);
-}
-
 /// One standing person: legs, body, the arm away from the other person, head. The arm toward
 /// the other person is drawn by the picture, so the two hands meet.
 struct Person {
