@@ -9,6 +9,9 @@
 # Without PostgreSQL's server programs it says so and exits 0 without DIR/connection, so the
 # tests that need it skip themselves.
 set -euo pipefail
+# The sanitizer runtime the tests preload is not for the shell, the system's tools or the
+# database (its leak report at their exit would fail them): start again without it.
+if [ -n "${LD_PRELOAD:-}" ]; then exec env -u LD_PRELOAD "$0" "$@"; fi
 action=${1:?start or stop}
 dir=${2:?a folder for the cluster}
 
@@ -16,10 +19,9 @@ bindir=""
 for candidate in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
     if [ -x "$candidate/initdb" ]; then bindir=$candidate; break; fi
 done
-# PostgreSQL refuses to run as root; the Debian package's own user runs it then. A sanitizer
-# runtime preloaded for the tests is not the database's business.
+# PostgreSQL refuses to run as root; the Debian package's own user runs it then.
 as_owner() {
-    if [ "$(id -u)" = 0 ]; then env -u LD_PRELOAD runuser -u postgres -- "$@"; else env -u LD_PRELOAD "$@"; fi
+    if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
 case $action in
