@@ -65,7 +65,7 @@ void EasyAnimationTemplateMethod::EndStep() {
     // round when reversed).
     const bool atStart = isBack != isReverse;
     animationNowTime = isBack ? (isReverse ? animationTime : 0) : (isReverse ? 0 : animationTime);
-    Update(atStart ? 0 : 1);
+    ApplyProgress(atStart ? 0 : 1);
     isPlaying = false;
     for (const Action& a : std::vector<Action>(end_Actions)) a();
 }
@@ -76,11 +76,11 @@ Routine EasyAnimationTemplateMethod::Drive() {
         PrimitiveOperation_Start();
         animationNowTime = 0;
         playSpeed = 1;
-        Update(0);
+        ApplyProgress(0);
         bool finished = false;
         while (!finished) {
             const float p = animationTime > 0 ? animationNowTime / animationTime : 1;
-            const bool going = Update(isReverse ? 1 - p : p);
+            const bool going = ApplyProgress(isReverse ? 1 - p : p);
             co_await NextFrame{};
             if (!going) break;
             animationNowTime += Time::deltaTime() * playSpeed;

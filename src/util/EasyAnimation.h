@@ -75,7 +75,8 @@ private:
     void StartRun();
     void EndStep();
     Routine Drive();
-    bool Update(float p) { return PrimitiveOperation_UpDate(ead.GetProgress(p)); }
+    /// Applies raw progress `p` through the drive (not the frame Update: the drive steps it).
+    bool ApplyProgress(float p) { return PrimitiveOperation_UpDate(ead.GetProgress(p)); }
 
     RoutineHandle m_drive;
     std::vector<Action> start_Actions;
