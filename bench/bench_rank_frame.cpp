@@ -54,7 +54,7 @@ void BM_DrawnFrameWhileRanking(benchmark::State& state) {
     if (!game || state.error_occurred()) return;
     game->Frames().StepFrames(120);
     auto& hub = Singleton<Facade>::Current();
-    double slowest = 0, total = 0;
+    double slowest = 0, total = 0, opening = 0;
     int frames = 0;
     for (auto _ : state) {
         auto result = std::make_shared<LeaderParameters>();
@@ -71,16 +71,23 @@ void BM_DrawnFrameWhileRanking(benchmark::State& state) {
             break;
         }
         const auto waitStart = Clock::now();
+        bool first = true;  // the frame that builds the result screen and starts the request
         do {
             const auto start = Clock::now();
             game->Frames().StepFrames(1);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (first) {
+                opening = std::max(opening, ms);
+                first = false;
+                continue;
+            }
             slowest = std::max(slowest, ms);
             total += ms;
             ++frames;
         } while ((panel->IsLookingUp() || panel->IsPosting()) && Clock::now() - waitStart < std::chrono::seconds(10));
         if (panel->IsPosting()) state.SkipWithError("the post never finished");
     }
+    state.counters["opening_frame_ms"] = opening;
     state.counters["slowest_frame_ms"] = slowest;
     state.counters["mean_frame_ms"] = frames ? total / frames : 0;
     state.counters["frames_waiting"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
