@@ -34,12 +34,14 @@ start)
     mkdir -p "$dir"
     cluster=$(mktemp -d /tmp/quorvel-pg.XXXXXX)
     echo "$cluster" > "$dir/cluster"
+    trap '[ -n "${started:-}" ] || "$0" stop "$dir"' EXIT  # a failed start leaves nothing behind
     [ "$(id -u)" = 0 ] && chown postgres "$cluster"
     as_owner "$bindir/initdb" -D "$cluster/data" --auth=trust --username=postgres --encoding=UTF8 --no-sync >/dev/null
     as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w \
         -o "-c listen_addresses='' -c unix_socket_directories='$cluster' -c fsync=off -c full_page_writes=off" \
         start >/dev/null
     echo "host=$cluster dbname=postgres user=postgres" > "$dir/connection"
+    started=1
     ;;
 stop)
     if [ -f "$dir/cluster" ]; then
