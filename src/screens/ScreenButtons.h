@@ -8,7 +8,7 @@
 #include "core/hub/Facade.h"
 #include "core/hub/Global.h"
 #include "platform/ui/Button.h"
-#include "screens/ScreenNodes.h"
+#include "ui/ScreenNodes.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include "core/hub/GameField.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Slider.h"
-#include "screens/ScreenNodes.h"
+#include "ui/ScreenNodes.h"
 
 namespace qv {
 

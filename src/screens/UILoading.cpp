@@ -18,7 +18,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Slider.h"
 #include "screens/ProfileScores.h"
-#include "screens/ScreenNodes.h"
+#include "ui/ScreenNodes.h"
 #include "screens/VersionScore.h"
 #include "ui/PanelMsg.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/UiImage.h"
 #include "share/QRcodeHelper.h"
 #include "share/ShareSettings.h"
+#include "ui/ScreenNodes.h"
 
 namespace qv {
 
@@ -17,14 +18,6 @@ namespace {
 
 constexpr const char* kPictureSprite = "share_card_picture";
 constexpr const char* kCitySprite = "share_card_city";
-
-template <typename T>
-T* Widget(Node* root, const std::string& screen, const std::string& path) {
-    Node* node = root ? root->Find(path) : nullptr;
-    T* widget = node ? node->GetComponent<T>() : nullptr;
-    if (!widget) Log::Warning(screen + ".Awake: the card has no widget at \"" + path + "\"");
-    return widget;
-}
 
 template <typename T>
 void SetShown(const Ref<T>& widget, bool shown) {
@@ -61,13 +54,13 @@ std::string QrSpriteFor(const std::string& language) {
 }
 
 void ShareCardView::Find(Node* root, const std::string& screen) {
-    image = Widget<UiImage>(root, screen, "BG/Image");
-    qr_zh = Widget<UiImage>(root, screen, "QRcode/zh-cn");
-    qr_en = Widget<UiImage>(root, screen, "QRcode/en-us");
-    city = Widget<UiImage>(root, screen, "city");
-    title = Widget<Text>(root, screen, "title");
-    info = Widget<Text>(root, screen, "height_intro/intro");
-    height = Widget<Text>(root, screen, "height_intro/height");
+    image = FindScreenWidget<UiImage>(root, screen, "BG/Image");
+    qr_zh = FindScreenWidget<UiImage>(root, screen, "QRcode/zh-cn");
+    qr_en = FindScreenWidget<UiImage>(root, screen, "QRcode/en-us");
+    city = FindScreenWidget<UiImage>(root, screen, "city");
+    title = FindScreenWidget<Text>(root, screen, "title");
+    info = FindScreenWidget<Text>(root, screen, "height_intro/intro");
+    height = FindScreenWidget<Text>(root, screen, "height_intro/height");
 }
 
 void ShareCardView::SetShowLogo(bool shown) {
