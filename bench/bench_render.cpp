@@ -2,7 +2,9 @@
 // (scene, camera, sorting, SpriteRenderer, Renderer) and through a plain loop of the same SDL
 // calls, on the off-screen OpenGL path and on the software fallback. Each frame ends by reading
 // one pixel back, so the GPU's work is inside the measured time. Our layer's frame also runs
-// the scene's other steps over the 300 components.
+// the scene's other steps over the 300 components. The letterboxed runs draw the same canvas
+// inside a 1707 x 960 landscape window: their difference is the cost of the bars and of
+// showing the canvas in the window.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,10 +27,21 @@ namespace {
 
 using namespace bench;
 
+/// The bench application in a landscape window whose letterboxed canvas is kWidth x kHeight.
+std::unique_ptr<Application> MakeLetterboxedApplication() {
+    Log::SetStderrEnabled(false);
+    LaunchOptions options = HeadlessOptions("render");
+    options.letterbox = true;
+    options.windowWidth = kHeight * 16 / 9;
+    auto app = std::make_unique<Application>(options, EnvironmentFromTable({{"LANG", "en_US.UTF-8"}}));
+    app->MakeCurrent();
+    return app;
+}
+
 /// An application, a scene and the headless renderer, torn down in the right order.
 struct Stage {
-    Stage(bool software, FilterMode filter) {
-        app = MakeBenchApplication("render");
+    Stage(bool software, FilterMode filter, bool letterboxed = false) {
+        app = letterboxed ? MakeLetterboxedApplication() : MakeBenchApplication("render");
         scene = std::make_unique<Scene>();
         scene->MakeCurrent();
         ready = AttachRendering(*scene, *app, nullptr, {software}) != nullptr;
@@ -49,8 +62,8 @@ struct Stage {
 
 void SetUpScene(Stage& stage) { AddSpriteField(*stage.scene, stage.texture); }
 
-void OurLayer(benchmark::State& state, bool software, FilterMode filter) {
-    Stage stage(software, filter);
+void OurLayer(benchmark::State& state, bool software, FilterMode filter, bool letterboxed = false) {
+    Stage stage(software, filter, letterboxed);
     if (!stage.ready) {
         state.SkipWithError("no renderer");
         return;
@@ -85,6 +98,8 @@ BENCHMARK_CAPTURE(OurLayer, OpenGlNearestPixel, false, FilterMode::Point)->Unit(
 BENCHMARK_CAPTURE(OurLayer, Software, true, FilterMode::Bilinear)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OurLayer, SoftwareNearestPixel, true, FilterMode::Point)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainSdl, Software, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, OpenGlLetterboxed, false, FilterMode::Bilinear, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurLayer, SoftwareLetterboxed, true, FilterMode::Bilinear, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

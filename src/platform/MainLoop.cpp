@@ -101,9 +101,9 @@ std::optional<int> RunHeadless(Scene& scene, Application& app) {
     const int limit = app.Options().FrameLimit().value_or(LaunchOptions::kDefaultHeadlessFrames);
     int frames = 0;
     while (!app.QuitRequested() && frames < limit) {
-        // No window: a resolution request simply becomes the size drawn off-screen.
+        // No window: a resolution request simply becomes the window size drawn off-screen.
         if (auto request = app.TakeResolutionRequest())
-            app.SetScreenSize(request->width, request->height);
+            app.SetWindowSize(request->width, request->height);
         RunFrame(scene, kHeadlessFrameSeconds);
         ++frames;
     }

@@ -31,9 +31,8 @@ Application::Application(LaunchOptions options, const EnvironmentLookup& environ
       m_language(DetectSystemLanguage(environment)),
       m_deviceId(LoadOrCreateDeviceId(m_paths.persistentData)),
       m_prefs(m_paths.persistentData / kPrefsFileName),
-      m_random(m_options.seed ? *m_options.seed : RandomSource::FreshSeed()),
-      m_screenWidth(m_options.windowWidth),
-      m_screenHeight(m_options.windowHeight) {
+      m_random(m_options.seed ? *m_options.seed : RandomSource::FreshSeed()) {
+    SetWindowSize(m_options.windowWidth, m_options.windowHeight);
     Log::Info("Application: Quorvel " + std::string(Version()) + " on " +
               std::string(PlatformName()) + ", language " + SystemLanguageName(m_language) +
               ", data in " + m_paths.persistentData.string() + ", random seed " +
@@ -68,8 +67,16 @@ std::optional<Application::ResolutionRequest> Application::TakeResolutionRequest
     return request;
 }
 
+void Application::SetWindowSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    m_letterbox = m_options.letterbox ? Letterbox::Fit(width, height) : Letterbox::Whole(width, height);
+    m_screenWidth = m_letterbox.canvasWidth;
+    m_screenHeight = m_letterbox.canvasHeight;
+}
+
 void Application::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1) return;
+    m_letterbox = Letterbox::Whole(width, height);
     m_screenWidth = width;
     m_screenHeight = height;
 }

@@ -16,6 +16,7 @@
 #include "platform/app/AppPaths.h"
 #include "platform/app/Environment.h"
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/Letterbox.h"
 #include "platform/app/Prefs.h"
 #include "platform/app/RandomSource.h"
 #include "platform/app/SystemLanguage.h"
@@ -70,14 +71,22 @@ public:
     const std::string& DeviceId() const { return m_deviceId; }
 
     // ---- screen and frame rate ----------------------------------------------------------------
-    /// Size in pixels of what is drawn: the window's drawable area, or --window when headless.
+    /// Size in pixels of the canvas the game lays out and draws on: the part of the window of
+    /// the design aspect (Letterbox.h); the whole window when it has that shape.
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
+    /// The window's drawable area in pixels (--window when headless) and where the canvas sits
+    /// in it. Only the platform's window, render and input services look at this.
+    const Letterbox& WindowLetterbox() const { return m_letterbox; }
     /// Asks for another window size; the main loop applies it. Sizes below 1 are refused.
     void SetResolution(int width, int height, bool fullScreen);
     /// The pending request, cleared by taking it (the main loop's side).
     std::optional<ResolutionRequest> TakeResolutionRequest();
-    /// The main loop's report of the size actually drawn.
+    /// The window's report of its drawable size: the canvas becomes the part of the design
+    /// aspect that fits it. Sizes below 1 are ignored.
+    void SetWindowSize(int width, int height);
+    /// Sets the canvas to exactly this size, filling a window of the same size (tests that lay
+    /// out for a given screen). Sizes below 1 are ignored.
     void SetScreenSize(int width, int height);
 
     /// Frames per second the windowed loop aims at; 0 or less: as fast as vsync allows.
@@ -109,8 +118,9 @@ private:
     std::string m_deviceId;
     Prefs m_prefs;
     RandomSource m_random;
-    int m_screenWidth;
-    int m_screenHeight;
+    Letterbox m_letterbox;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
     std::optional<ResolutionRequest> m_resolutionRequest;
     int m_targetFrameRate = kDefaultTargetFrameRate;
     bool m_keepAwake = false;

@@ -147,6 +147,7 @@ const FlagSpec* FindFlag(std::string_view name) {
 
 CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     CommandLineResult result;
+    result.options.letterbox = true;  // the game's own runs keep its portrait canvas
     for (size_t i = 0; i < args.size(); ++i) {
         const FlagSpec* flag = FindFlag(args[i]);
         if (!flag) {

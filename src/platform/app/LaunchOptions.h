@@ -36,6 +36,10 @@ struct LaunchOptions {
     bool demoUi = false;
     int windowWidth = kDefaultWindowWidth;
     int windowHeight = kDefaultWindowHeight;
+    /// The game lays out on a canvas of its portrait design aspect, shown letterboxed in a
+    /// window of any other shape (Letterbox.h). The command line always asks for it; left off,
+    /// the canvas is the whole window (engine tests drawing at a chosen size).
+    bool letterbox = false;
     /// --draw-every-frame: headless, draw every frame as a window does, even those nothing
     /// reads (long memory runs, drawing cost). Without it a headless run draws a frame only
     /// when it is read (screenshots, screen captures) and the frame it ends on.

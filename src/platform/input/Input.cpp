@@ -140,11 +140,10 @@ void Input::BeginFrame() {
 
     if (m_pump) m_pump();
     if (m_script) {
-        Vec2 screen{static_cast<float>(LaunchOptions::kDefaultWindowWidth),
-                    static_cast<float>(LaunchOptions::kDefaultWindowHeight)};
-        if (const Application* app = Application::Current())
-            screen = {static_cast<float>(app->ScreenWidth()), static_cast<float>(app->ScreenHeight())};
-        m_script->Play(m_scene.GetClock().unscaledTime - m_scriptStart, screen, *this);
+        // A script touches the window as a player would; the letterbox maps it onto the canvas.
+        Letterbox window = Letterbox::Whole(LaunchOptions::kDefaultWindowWidth, LaunchOptions::kDefaultWindowHeight);
+        if (const Application* app = Application::Current()) window = app->WindowLetterbox();
+        m_script->PlayInWindow(m_scene.GetClock().unscaledTime - m_scriptStart, window, *this);
     }
 
     // Lifted touches are gone; the rest start the frame unchanged.

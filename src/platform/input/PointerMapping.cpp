@@ -14,6 +14,15 @@ Vec2 TouchPointToScreen(Vec2 normalised, Vec2 drawableSize) {
     return {normalised.x * drawableSize.x, (1.0f - normalised.y) * drawableSize.y};
 }
 
+std::optional<Vec2> WindowPointToCanvas(Vec2 windowPoint, const Letterbox& box, bool press) {
+    if (!box.Boxed()) return windowPoint;  // the window is the canvas: as it comes
+    if (press && !box.OnCanvas(windowPoint.x, windowPoint.y)) return std::nullopt;
+    const float x = windowPoint.x - static_cast<float>(box.canvasX);
+    const float y = windowPoint.y - static_cast<float>(box.canvasY);
+    return Vec2{std::clamp(x, 0.0f, static_cast<float>(box.canvasWidth)),
+                std::clamp(y, 0.0f, static_cast<float>(box.canvasHeight))};
+}
+
 int FingerSlots::Press(int64_t platformId) {
     if (int known = Find(platformId); known >= 0) return known;
     int index = 0;

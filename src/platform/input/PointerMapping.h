@@ -1,10 +1,12 @@
 #pragma once
-// From platform pointer coordinates to the game's screen pixels (origin bottom-left), and the
-// finger indices of touches. Kept free of SDL so that it can be tested alone.
+// From platform pointer coordinates to the game's screen pixels (origin bottom-left) on its
+// canvas inside the window, and the finger indices of touches. Kept free of SDL so that it can be tested alone.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/app/Letterbox.h"
 #include "platform/scene/Math.h"
 
 namespace qv {
@@ -14,6 +16,11 @@ namespace qv {
 Vec2 WindowPointToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
 /// A touch point normalised to 0..1 (origin top-left) in drawn pixels, origin bottom-left.
 Vec2 TouchPointToScreen(Vec2 normalised, Vec2 drawableSize);
+
+/// A window point (drawn pixels, origin bottom-left) on the canvas of `box`. A press on a bar
+/// reaches nothing (empty); a move or a lift there is held to the canvas's edge, so a drag that
+/// strays onto a bar still ends on the canvas. Without bars the point is passed as it is.
+std::optional<Vec2> WindowPointToCanvas(Vec2 windowPoint, const Letterbox& box, bool press);
 
 /// Gives each touching finger the lowest free index and keeps it until the finger lifts.
 class FingerSlots {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/input/Input.h"
+#include "platform/input/PointerMapping.h"
 
 namespace qv {
 
@@ -145,6 +146,25 @@ ParsedScript ParsePointerScript(const std::string& text) {
 }
 
 void PointerScriptPlayer::Play(double elapsed, Vec2 screen, Input& input) {
+    PlayInWindow(elapsed, Letterbox::Whole(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))),
+         input);
+}
+
+void PointerScriptPlayer::Down(int finger, Vec2 windowPoint, Input& input) const {
+    if (auto at = WindowPointToCanvas(windowPoint, m_window, true)) input.QueuePointerDown(finger, *at);
+}
+
+void PointerScriptPlayer::Move(int finger, Vec2 windowPoint, Input& input) const {
+    if (auto at = WindowPointToCanvas(windowPoint, m_window, false)) input.QueuePointerMove(finger, *at);
+}
+
+void PointerScriptPlayer::Up(int finger, Vec2 windowPoint, Input& input) const {
+    if (auto at = WindowPointToCanvas(windowPoint, m_window, false)) input.QueuePointerUp(finger, *at);
+}
+
+void PointerScriptPlayer::PlayInWindow(double elapsed, const Letterbox& window, Input& input) {
+    m_window = window;
+    const Vec2 screen{static_cast<float>(window.windowWidth), static_cast<float>(window.windowHeight)};
     constexpr double kEpsilon = 1e-6;
     // Taps and drags already under way move on before new steps start, so that a step never
     // sees its own down and a move in the same frame. The finished ones are dropped in one
@@ -154,18 +174,18 @@ void PointerScriptPlayer::Play(double elapsed, Vec2 screen, Input& input) {
         const Vec2 from = s.from.Resolve(screen);
         if (running.isTap) {
             if (elapsed + kEpsilon < s.time + kScriptTapSeconds) return false;
-            input.QueuePointerUp(s.finger, from);
+            Up(s.finger, from, input);
             return true;
         }
         const Vec2 to = s.to.Resolve(screen);
         const double t = s.duration <= 0 ? 1.0 : (elapsed - s.time) / s.duration;
         if (t + kEpsilon >= 1.0) {
-            input.QueuePointerMove(s.finger, to);
-            input.QueuePointerUp(s.finger, to);
+            Move(s.finger, to, input);
+            Up(s.finger, to, input);
             return true;
         }
         const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
-        input.QueuePointerMove(s.finger, from + (to - from) * f);
+        Move(s.finger, from + (to - from) * f, input);
         return false;
     };
     size_t kept = 0;
@@ -184,16 +204,16 @@ void PointerScriptPlayer::Start(const ScriptStep& step, Vec2 screen, Input& inpu
     const Vec2 at = step.from.Resolve(screen);
     switch (step.command) {
         case C::Tap:
-            input.QueuePointerDown(step.finger, at);
+            Down(step.finger, at, input);
             m_running.push_back({step, true});
             break;
         case C::Drag:
-            input.QueuePointerDown(step.finger, at);
+            Down(step.finger, at, input);
             m_running.push_back({step, false});
             break;
-        case C::Down: input.QueuePointerDown(step.finger, at); break;
-        case C::Move: input.QueuePointerMove(step.finger, at); break;
-        case C::Up: input.QueuePointerUp(step.finger, at); break;
+        case C::Down: Down(step.finger, at, input); break;
+        case C::Move: Move(step.finger, at, input); break;
+        case C::Up: Up(step.finger, at, input); break;
         case C::Text: input.QueueText(step.text); break;
         case C::Key: input.QueueKey(step.key); break;
         case C::Wheel: input.QueueWheel(step.wheel); break;

@@ -4,8 +4,10 @@
 //
 // One step per line: a time in seconds from the start of the script, a command, its values.
 // '#' starts a comment; blank lines are skipped. Steps may come in any order of time; steps at
-// the same time keep their order. A position is X Y in screen pixels from the bottom-left corner,
-// or in percent of the screen's width and height ("50%"); the optional FINGER defaults to 0.
+// the same time keep their order. A position is X Y in window pixels from the bottom-left corner,
+// or in percent of the window's width and height ("50%"), where a player would touch the
+// window: on a letterboxed canvas (Letterbox.h) it is mapped onto the canvas, and a press on a
+// bar reaches nothing. The optional FINGER defaults to 0.
 //
 //   0.5  tap   270 480              # down, and up 0.1 s later
 //   1.0  drag  50% 20% 50% 80% 0.6  # down at the first point, moves every frame, up at the
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Letterbox.h"
 #include "platform/input/PointerEvent.h"
 
 namespace qv {
@@ -71,8 +74,10 @@ class PointerScriptPlayer {
 public:
     explicit PointerScriptPlayer(std::vector<ScriptStep> steps) : m_steps(std::move(steps)) {}
 
-    /// Queues everything due at `elapsed` seconds since the script started; `screen` is the
-    /// screen size that percentages refer to.
+    /// Queues everything due at `elapsed` seconds since the script started; `window` gives
+    /// the size percentages refer to and where its canvas sits.
+    void PlayInWindow(double elapsed, const Letterbox& window, Input& input);
+    /// The same on a canvas filling a window of size `screen`.
     void Play(double elapsed, Vec2 screen, Input& input);
     bool Finished() const { return m_next >= m_steps.size() && m_running.empty(); }
 
@@ -82,10 +87,14 @@ private:
         bool isTap = false;
     };
     void Start(const ScriptStep& step, Vec2 screen, Input& input);
+    void Down(int finger, Vec2 windowPoint, Input& input) const;
+    void Move(int finger, Vec2 windowPoint, Input& input) const;
+    void Up(int finger, Vec2 windowPoint, Input& input) const;
 
     std::vector<ScriptStep> m_steps;
     size_t m_next = 0;
     std::vector<Running> m_running;  ///< taps and drags between their down and up
+    Letterbox m_window;  ///< of the frame being played
 };
 
 }  // namespace qv

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
+#include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerMapping.h"
 #include "platform/window/GameWindow.h"
@@ -28,10 +30,20 @@ struct Bridge {
         if (window.Window()) SDL_GetWindowSize(window.Window(), &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
-    Vec2 Mouse(int x, int y) const {
-        return WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, WindowSize(), DrawableSize());
+    /// Where the canvas sits in the window right now: a resize is mapped from its first event on.
+    Letterbox Box() const {
+        const Vec2 size = DrawableSize();
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        const Application* app = Application::Current();
+        return app && app->Options().letterbox ? Letterbox::Fit(w, h) : Letterbox::Whole(w, h);
     }
-    Vec2 Touch(float x, float y) const { return TouchPointToScreen({x, y}, DrawableSize()); }
+    std::optional<Vec2> Mouse(int x, int y, bool press) const {
+        const Vec2 at = WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, WindowSize(), DrawableSize());
+        return WindowPointToCanvas(at, Box(), press);
+    }
+    std::optional<Vec2> Touch(float x, float y, bool press) const {
+        return WindowPointToCanvas(TouchPointToScreen({x, y}, DrawableSize()), Box(), press);
+    }
 
     void OnKey(const SDL_KeyboardEvent& key) {
         switch (key.keysym.sym) {
@@ -54,16 +66,19 @@ struct Bridge {
     void OnEvent(const SDL_Event& e) {
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    input.QueuePointerDown(0, Mouse(e.button.x, e.button.y), PointerKind::Mouse);
-                else
-                    input.QueuePointerUp(0, Mouse(e.button.x, e.button.y), PointerKind::Mouse);
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const auto at = Mouse(e.button.x, e.button.y, down);  // a press on a bar: nothing
+                if (!at) break;
+                if (down) input.QueuePointerDown(0, *at, PointerKind::Mouse);
+                else input.QueuePointerUp(0, *at, PointerKind::Mouse);
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.QueuePointerMove(0, Mouse(e.motion.x, e.motion.y), PointerKind::Mouse);
+                if (const auto at = Mouse(e.motion.x, e.motion.y, false))
+                    input.QueuePointerMove(0, *at, PointerKind::Mouse);
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -72,15 +87,17 @@ struct Bridge {
                 break;
             }
             case SDL_FINGERDOWN:
-                input.QueuePointerDown(fingers.Press(e.tfinger.fingerId), Touch(e.tfinger.x, e.tfinger.y));
+                // A finger that lands on a bar gets no index: its moves and lift are dropped too.
+                if (const auto at = Touch(e.tfinger.x, e.tfinger.y, true))
+                    input.QueuePointerDown(fingers.Press(e.tfinger.fingerId), *at);
                 break;
             case SDL_FINGERMOTION:
                 if (int index = fingers.Find(e.tfinger.fingerId); index >= 0)
-                    input.QueuePointerMove(index, Touch(e.tfinger.x, e.tfinger.y));
+                    if (const auto at = Touch(e.tfinger.x, e.tfinger.y, false)) input.QueuePointerMove(index, *at);
                 break;
             case SDL_FINGERUP:
                 if (int index = fingers.Release(e.tfinger.fingerId); index >= 0)
-                    input.QueuePointerUp(index, Touch(e.tfinger.x, e.tfinger.y));
+                    if (const auto at = Touch(e.tfinger.x, e.tfinger.y, false)) input.QueuePointerUp(index, *at);
                 break;
             case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
             case SDL_KEYDOWN: OnKey(e.key); break;

@@ -32,7 +32,7 @@ void RenderService::Render() {
 
 void RenderService::Draw() {
     m_skipped = false;
-    if (m_app) m_renderer->SetScreenSize(m_app->ScreenWidth(), m_app->ScreenHeight());
+    if (m_app) m_renderer->SetLetterbox(m_app->WindowLetterbox());
     WorldDrawable::BeginPass();
     m_renderer->BeginFrame();
     const auto cameras = Camera::AllCameras(&m_scene);
@@ -47,6 +47,7 @@ void RenderService::Draw() {
     for (Camera* camera : cameras)
         if (!camera->TargetTexture()) camera->Render();
     m_renderer->DrawOverlays();
+    m_renderer->ShowInWindow(kBarTopColor, kBarBottomColor);
     m_renderer->FinishFrame();
     ++m_framesRendered;
 }

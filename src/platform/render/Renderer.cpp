@@ -27,6 +27,7 @@ SDL_BlendMode ToSdl(BlendMode blend) {
 Renderer::Renderer(std::unique_ptr<detail::RendererBackend> backend) : m_backend(std::move(backend)) {
     if (g_current) Log::Warning("Renderer: a second renderer replaces the first as the current one");
     g_current = this;
+    m_letterbox = Letterbox::Whole(ScreenWidth(), ScreenHeight());
     SetTarget(nullptr);
 }
 
@@ -45,29 +46,108 @@ int Renderer::MaxTextureSize() const { return m_backend->maxTextureSize; }
 // ---- targets -----------------------------------------------------------------------------------
 
 int Renderer::ScreenWidth() const {
-    if (m_backend->headless) return m_backend->screenTarget.width;
+    if (m_backend->headless || m_backend->screenTarget.sdl) return m_backend->screenTarget.width;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_backend->sdl, &w, &h);
     return w;
 }
 
 int Renderer::ScreenHeight() const {
-    if (m_backend->headless) return m_backend->screenTarget.height;
+    if (m_backend->headless || m_backend->screenTarget.sdl) return m_backend->screenTarget.height;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_backend->sdl, &w, &h);
     return h;
 }
 
-void Renderer::SetScreenSize(int width, int height) {
-    auto& screen = m_backend->screenTarget;
-    if (!m_backend->headless || width < 1 || height < 1) return;
-    if (screen.width == width && screen.height == height) return;
-    SDL_SetRenderTarget(m_backend->sdl, nullptr);  // never free the texture being drawn to
-    std::string error;
-    if (!screen.Create(*m_backend, width, height, SDL_TEXTUREACCESS_TARGET, error))
-        Log::Error("Renderer.SetScreenSize: no " + std::to_string(width) + "x" +
-                   std::to_string(height) + " screen target (" + error + ")");
+void Renderer::SetLetterbox(const Letterbox& box) {
+    if (box == m_letterbox) return;
+    m_letterbox = box;
+    auto& backend = *m_backend;
+    SDL_SetRenderTarget(backend.sdl, nullptr);  // never free the texture being drawn to
+    if (backend.headless) {
+        EnsureTarget(backend.screenTarget, box.canvasWidth, box.canvasHeight, "screen");
+        if (box.Boxed()) EnsureTarget(backend.windowTarget, box.windowWidth, box.windowHeight, "window");
+        else backend.windowTarget.Release();
+    } else if (box.Boxed()) {
+        // Without the texture the game draws straight into the window's corner: unstretched.
+        EnsureTarget(backend.screenTarget, box.canvasWidth, box.canvasHeight, "canvas");
+    } else {
+        backend.screenTarget.Release();
+    }
     SetTarget(m_target);
+}
+
+bool Renderer::EnsureTarget(detail::GpuTexture& texture, int width, int height, const char* what) {
+    if (texture.sdl && texture.width == width && texture.height == height) return true;
+    std::string error;
+    if (texture.Create(*m_backend, width, height, SDL_TEXTUREACCESS_TARGET, error)) return true;
+    Log::Error("Renderer.SetLetterbox: no " + std::to_string(width) + "x" + std::to_string(height) +
+               " " + what + " target (" + error + ")");
+    return false;
+}
+
+void Renderer::ShowInWindow(Color top, Color bottom) {
+    auto& backend = *m_backend;
+    if (!m_letterbox.Boxed() || !backend.screenTarget.sdl) return;
+    if (backend.headless && !backend.windowTarget.sdl) return;
+    SDL_SetRenderTarget(backend.sdl, backend.headless ? backend.windowTarget.sdl : nullptr);
+    SDL_RenderSetClipRect(backend.sdl, nullptr);
+    DrawBars(top, bottom);
+    const Letterbox& box = m_letterbox;
+    const SDL_Rect place{box.canvasX, box.windowHeight - box.canvasY - box.canvasHeight,
+                         box.canvasWidth, box.canvasHeight};
+    SDL_Texture* canvas = backend.screenTarget.sdl;
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);  // one pixel for one, as drawn
+    SDL_SetTextureColorMod(canvas, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas, 255);
+    SDL_RenderCopy(backend.sdl, canvas, nullptr, &place);
+    ++m_drawCalls;
+    auto clips = m_clips;
+    SetTarget(m_target);
+    m_clips = std::move(clips);
+    ApplyClip();
+}
+
+void Renderer::DrawBars(Color top, Color bottom) {
+    const Letterbox& box = m_letterbox;
+    const float canvasTop = static_cast<float>(box.canvasY + box.canvasHeight);
+    const float canvasBottom = static_cast<float>(box.canvasY);
+    const float windowHeight = static_cast<float>(box.windowHeight);
+    // The colour at a window height: the gradient over the canvas's height, its ends beyond.
+    auto colourAt = [&](float y) {
+        const float t = std::clamp((canvasTop - y) / std::max(1.0f, canvasTop - canvasBottom), 0.0f, 1.0f);
+        const Color32 c = Color32::From(Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                                              top.b + (bottom.b - top.b) * t, 1.0f});
+        return SDL_Color{c.r, c.g, c.b, 255};
+    };
+    // Bars in window pixels with a bottom-left origin: left, right, below, above the canvas.
+    const RectF bars[] = {
+        {0, 0, static_cast<float>(box.canvasX), windowHeight},
+        {static_cast<float>(box.canvasX + box.canvasWidth), 0,
+         static_cast<float>(box.windowWidth - box.canvasX - box.canvasWidth), windowHeight},
+        {static_cast<float>(box.canvasX), 0, static_cast<float>(box.canvasWidth), canvasBottom},
+        {static_cast<float>(box.canvasX), canvasTop, static_cast<float>(box.canvasWidth),
+         windowHeight - canvasTop},
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (const RectF& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        const SDL_Color high = colourAt(bar.y + bar.height), low = colourAt(bar.y);
+        const float x0 = bar.x, x1 = bar.x + bar.width;
+        const float y0 = windowHeight - bar.y - bar.height, y1 = windowHeight - bar.y;  // SDL: top-left
+        const int first = static_cast<int>(vertices.size());
+        vertices.push_back({{x0, y0}, high, {0, 0}});
+        vertices.push_back({{x1, y0}, high, {0, 0}});
+        vertices.push_back({{x1, y1}, low, {0, 0}});
+        vertices.push_back({{x0, y1}, low, {0, 0}});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(first + i);
+    }
+    if (vertices.empty()) return;
+    SDL_SetRenderDrawBlendMode(m_backend->sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(m_backend->sdl, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    ++m_drawCalls;
 }
 
 void Renderer::BeginFrame() {
@@ -252,6 +332,23 @@ Image Renderer::ReadPixels(const RectI& rect, RenderTexture* source) {
     for (int row = 0; row < part.height; ++row)
         std::copy_n(&part.rgba[static_cast<size_t>(row) * part.width * 4], part.width * 4,
                     &out.rgba[(static_cast<size_t>(row + rowOffset) * out.width + columnOffset) * 4]);
+    return out;
+}
+
+Image Renderer::ReadWindowPixels() {
+    if (m_beforeScreenRead) m_beforeScreenRead();  // a skipped frame also leaves the letterbox unset
+    auto& backend = *m_backend;
+    const Letterbox& box = m_letterbox;
+    const bool composed = box.Boxed() && backend.screenTarget.sdl && (!backend.headless || backend.windowTarget.sdl);
+    if (!composed) return ReadPixels({0, 0, ScreenWidth(), ScreenHeight()});
+    Image out(box.windowWidth, box.windowHeight);
+    SDL_SetRenderTarget(backend.sdl, backend.headless ? backend.windowTarget.sdl : nullptr);
+    if (SDL_RenderReadPixels(backend.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+        Log::Error(std::string("Renderer.ReadWindowPixels: ") + SDL_GetError());
+    auto clips = m_clips;
+    SetTarget(m_target);
+    m_clips = std::move(clips);
+    ApplyClip();
     return out;
 }
 

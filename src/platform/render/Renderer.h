@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Letterbox.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderTypes.h"
 
@@ -34,6 +35,7 @@ class RenderTexture;
 class TextureSource;
 
 namespace detail {
+class GpuTexture;
 struct RendererBackend;
 }
 
@@ -76,11 +78,21 @@ public:
     int MaxTextureSize() const;
 
     // ---- targets ------------------------------------------------------------------------------
-    /// Size of the screen in pixels: the window's drawable area, or the headless screen target.
+    /// Size of the screen in pixels: the game's canvas (Letterbox.h); everything the game
+    /// draws and reads back, "the screen", is the canvas.
     int ScreenWidth() const;
     int ScreenHeight() const;
-    /// Headless only: makes the screen target this size (content is lost). Ignored windowed.
-    void SetScreenSize(int width, int height);
+    /// Where the canvas sits in the window. While it is letterboxed, the screen is a texture
+    /// of the canvas's size that ShowInWindow copies into the window (content is lost when
+    /// the size changes). Headless, the screen and the window are textures of these sizes.
+    void SetLetterbox(const Letterbox& box);
+    const Letterbox& GetLetterbox() const { return m_letterbox; }
+    /// A canvas filling a window of this size.
+    void SetScreenSize(int width, int height) { SetLetterbox(Letterbox::Whole(width, height)); }
+    /// Letterboxed only: fills the window's bars with a vertical gradient from `top` (the
+    /// canvas's top edge and above) to `bottom` (its bottom edge and below) and copies the
+    /// canvas into its place. The screen stays the target. Without bars nothing happens.
+    void ShowInWindow(Color top, Color bottom);
     /// Starts a frame: statistics reset, the screen becomes the target, no clip.
     void BeginFrame();
     /// Ends a frame. Headless, nothing presents, so this hands SDL's batched commands to the
@@ -133,6 +145,8 @@ public:
     /// The pixels of `rect` in `source` (null: the screen) as drawn so far. Parts of `rect`
     /// outside the target read as transparent black. Slow on purpose: use for captures only.
     Image ReadPixels(const RectI& rect, RenderTexture* source = nullptr);
+    /// The whole window as shown, bars included (the screen itself when there are none).
+    Image ReadWindowPixels();
     /// Runs before every read of the screen (not of a render texture): the render service
     /// draws a frame it skipped, so what is read is what the frame shows.
     void SetBeforeScreenRead(std::function<void()> draw) { m_beforeScreenRead = std::move(draw); }
@@ -162,9 +176,12 @@ private:
     };
     void ApplyClip();
     void RefreshTargetSize();
+    bool EnsureTarget(detail::GpuTexture& texture, int width, int height, const char* what);
+    void DrawBars(Color top, Color bottom);
     bool CanDraw() const { return !m_targetMissing && !m_clipEmpty; }
 
     std::unique_ptr<detail::RendererBackend> m_backend;
+    Letterbox m_letterbox;
     RenderTexture* m_target = nullptr;
     int m_targetWidth = 0;
     int m_targetHeight = 0;

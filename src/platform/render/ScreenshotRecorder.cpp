@@ -6,7 +6,6 @@
 #include "platform/app/FileUtil.h"
 #include "platform/app/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScreenCapture.h"
 
 namespace qv {
 
@@ -46,14 +45,20 @@ void ScreenshotRecorder::EndOfFrame() {
 }
 
 bool ScreenshotRecorder::Write(const std::filesystem::path& path) {
-    const Renderer* renderer = Renderer::Current();
+    Renderer* renderer = Renderer::Current();
     if (!renderer) {
         Log::Error("Screenshot: nothing is drawn (no renderer); '" + path.string() + "' not written");
         return false;
     }
     if (path.has_parent_path() && !EnsureDirectory(path.parent_path())) return false;
-    auto texture = ScreenCapture::CaptureRect({0, 0, renderer->ScreenWidth(), renderer->ScreenHeight()});
-    return texture && texture->SavePNG(path);
+    // What the window shows: the canvas, and the bars around it when it is letterboxed.
+    std::string error;
+    const auto png = EncodePng(renderer->ReadWindowPixels(), &error);
+    if (!png || !WriteFileAtomically(path, *png)) {
+        Log::Error("Screenshot: '" + path.string() + "' not written" + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qv

@@ -61,8 +61,11 @@ struct RendererBackend {
     std::string name;         ///< SDL's renderer name: "opengl", "software" ...
     int maxTextureSize = 0;   ///< 0: no limit
 
-    /// Headless: the texture that stands for the screen. Windowed: null (the window itself).
+    /// The texture that stands for the screen (the game's canvas): always headless; windowed
+    /// only while the canvas is letterboxed in the window, else null (the window itself).
     GpuTexture screenTarget;
+    /// Headless and letterboxed: the window the canvas is shown in, bars included.
+    GpuTexture windowTarget;
 
     std::unordered_set<GpuTexture*> gpuTextures;
     std::vector<SDL_Vertex> vertexScratch;

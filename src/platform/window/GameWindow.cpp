@@ -23,7 +23,8 @@ bool GameWindow::Open() {
     }
     m_videoStarted = true;
     m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_app.ScreenWidth(), m_app.ScreenHeight(),
+                                m_app.WindowLetterbox().windowWidth,
+                                m_app.WindowLetterbox().windowHeight,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         Log::Error(std::string("GameWindow.Open: no window: ") + SDL_GetError());
@@ -131,7 +132,7 @@ void GameWindow::ApplySettings() {
     }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) == 0)
-        m_app.SetScreenSize(width, height);
+        m_app.SetWindowSize(width, height);
 }
 
 void GameWindow::Render() {

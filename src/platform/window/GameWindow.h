@@ -4,8 +4,9 @@
 // In the frame's first step it polls SDL's events: closing the window or pressing Escape (unless
 // a text field is editing) asks the application to quit; focus changes and going to or from the background (minimising on a
 // desktop) reach the scene's components as application focus and pause. It also applies the
-// application's resolution and keep-awake settings and reports the drawable size back. In the
-// render step it clears to the sky colour; the main loop presents after the frame.
+// application's resolution and keep-awake settings and reports the drawable size back (the
+// application fits the game's portrait canvas into it, Letterbox.h). In the render step it
+// clears to the sky colour; the main loop presents after the frame.
 //
 // Owns SDL's video subsystem for as long as it lives; the scene owns the service.
 

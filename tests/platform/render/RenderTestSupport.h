@@ -55,10 +55,12 @@ inline std::shared_ptr<Sprite> SolidSprite(int w, int h, Color32 color = kWhite,
     return Sprite::Create(texture, {0, 0, float(w), float(h)}, pivot);
 }
 
-/// A harness drawing headless at w x h; `software` picks the fallback renderer.
+/// A harness drawing headless at w x h; `software` picks the fallback renderer; `letterbox`
+/// keeps the game's portrait canvas inside a window of w x h.
 class RenderScene {
 public:
-    explicit RenderScene(int w = 200, int h = 200, bool software = false) : m_harness(Options(w, h)) {
+    explicit RenderScene(int w = 200, int h = 200, bool software = false, bool letterbox = false)
+        : m_harness(Options(w, h, letterbox)) {
         m_service = m_harness.EnableRendering(software);
     }
     TestHarness& Harness() { return m_harness; }
@@ -91,8 +93,9 @@ public:
     }
 
 private:
-    static LaunchOptions Options(int w, int h) {
+    static LaunchOptions Options(int w, int h, bool letterbox) {
         LaunchOptions o;
+        o.letterbox = letterbox;
         o.windowWidth = w;
         o.windowHeight = h;
         return o;

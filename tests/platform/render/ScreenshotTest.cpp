@@ -47,6 +47,20 @@ TEST_F(ScreenshotTest, LastFrameIsWrittenAsPng) {
     EXPECT_TRUE(NearColor(shot->GetPixel(10, 10), kBlue));
 }
 
+TEST_F(ScreenshotTest, ALetterboxedWindowIsWrittenWholeWithItsBars) {
+    LaunchOptions options;
+    options.letterbox = true;  // 64 x 48: a 27 x 48 canvas from x 18
+    options.frames = 4;
+    options.screenshotFile = folders.DataDir() / "boxed.png";
+    auto h = Run(options);
+    auto shot = Texture::LoadFile(*options.screenshotFile);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 64) << "skipped frames are drawn, composed, before the read";
+    EXPECT_TRUE(NearColor(shot->GetPixel(31, 24), kBlue));
+    EXPECT_TRUE(NearColor(shot->GetPixel(2, 47), {0x7C, 0xC8, 0xF8, 255})) << "the bar's top";
+    EXPECT_TRUE(NearColor(shot->GetPixel(61, 0), {0xD9, 0xF2, 0xFF, 255})) << "the bar's bottom";
+}
+
 TEST_F(ScreenshotTest, HeadlessWithoutFramesWritesItsOneFrame) {
     LaunchOptions options;
     options.screenshotFile = folders.DataDir() / "one.png";
