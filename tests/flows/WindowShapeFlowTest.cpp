@@ -1,5 +1,5 @@
 // The game in windows of other shapes than its portrait canvas, as a player meets it: the canvas
-// shown whole in the middle with sky bars beside or above it, taps landing where the player
+// shown whole in the middle with sky bars beside or above it (soil below it), taps landing where the player
 // sees the buttons, a resize at run time fitting it again.
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(WindowShapeFlow, LandscapeWindowShowsThePortraitCanvasAndTapsLandWhereSeen)
     const Image tall = renderer.ReadWindowPixels();
     ASSERT_EQ(tall.height, 1300);
     EXPECT_TRUE(Near(WindowPixel(tall, {300, 1299}), kSkyTop)) << "the bar above the canvas";
-    EXPECT_TRUE(Near(WindowPixel(tall, {300, 0}), kSkyBottom)) << "the bar below it";
+    EXPECT_TRUE(Near(WindowPixel(tall, {300, 0}), {0xA8, 0x6B, 0x3C, 255})) << "the soil below, under the ground";
     TapWindow(game, SeenAt(game, "UILevel", "Top/btns/btn_home"));
     ASSERT_TRUE(game.StepUntilShowing("UIHome", 300));
 

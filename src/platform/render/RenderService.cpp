@@ -47,7 +47,7 @@ void RenderService::Draw() {
     for (Camera* camera : cameras)
         if (!camera->TargetTexture()) camera->Render();
     m_renderer->DrawOverlays();
-    m_renderer->ShowInWindow(kBarTopColor, kBarBottomColor);
+    m_renderer->ShowInWindow(kBarTopColor, kBarBottomColor, kBarBelowColor);
     m_renderer->FinishFrame();
     ++m_framesRendered;
 }

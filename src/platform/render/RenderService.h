@@ -7,7 +7,7 @@
 // ascending depth; each camera draws its world sprites and tile maps sorted by sorting order,
 // then z, then its drawers); then the renderer's overlays (interface canvases) in their order;
 // then, when the canvas is letterboxed in the window, the canvas is shown in its place with the
-// bars in the sky's gradient (Renderer::ShowInWindow); then, headless, the frame's drawing is
+// bars in the sky's gradient and the soil below (Renderer::ShowInWindow); then, headless, the frame's drawing is
 // waited for (Renderer::FinishFrame). With
 // DrawOnlyWhenRead a headless run skips this for frames nothing reads.
 //
@@ -33,10 +33,12 @@ class RenderService : public FrameService {
 public:
     /// What the screen shows where no camera draws: the sky's top colour, #7CC8F8.
     static constexpr Color kScreenColor = Color::FromBytes(0x7C, 0xC8, 0xF8);
-    /// The bars beside (or above and below) a letterboxed canvas: the sky from its top colour
-    /// at the canvas's top edge to its bottom colour, #D9F2FF, at the bottom edge.
+    /// The bars beside (or above) a letterboxed canvas: the sky from its top colour at the
+    /// canvas's top edge to its bottom colour, #D9F2FF, at the bottom edge. Below the canvas,
+    /// where the scenes end in their ground, the bar is the soil, #A86B3C.
     static constexpr Color kBarTopColor = kScreenColor;
     static constexpr Color kBarBottomColor = Color::FromBytes(0xD9, 0xF2, 0xFF);
+    static constexpr Color kBarBelowColor = Color::FromBytes(0xA8, 0x6B, 0x3C);
 
     /// `app` (may be null) gives the window and canvas sizes the renderer follows.
     RenderService(Scene& scene, Application* app, std::unique_ptr<Renderer> renderer);

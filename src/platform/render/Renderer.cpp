@@ -86,13 +86,13 @@ bool Renderer::EnsureTarget(detail::GpuTexture& texture, int width, int height, 
     return false;
 }
 
-void Renderer::ShowInWindow(Color top, Color bottom) {
+void Renderer::ShowInWindow(Color top, Color bottom, Color below) {
     auto& backend = *m_backend;
     if (!m_letterbox.Boxed() || !backend.screenTarget.sdl) return;
     if (backend.headless && !backend.windowTarget.sdl) return;
     SDL_SetRenderTarget(backend.sdl, backend.headless ? backend.windowTarget.sdl : nullptr);
     SDL_RenderSetClipRect(backend.sdl, nullptr);
-    DrawBars(top, bottom);
+    DrawBars(top, bottom, below);
     const Letterbox& box = m_letterbox;
     const SDL_Rect place{box.canvasX, box.windowHeight - box.canvasY - box.canvasHeight,
                          box.canvasWidth, box.canvasHeight};
@@ -108,7 +108,7 @@ void Renderer::ShowInWindow(Color top, Color bottom) {
     ApplyClip();
 }
 
-void Renderer::DrawBars(Color top, Color bottom) {
+void Renderer::DrawBars(Color top, Color bottom, Color below) {
     const Letterbox& box = m_letterbox;
     const float canvasTop = static_cast<float>(box.canvasY + box.canvasHeight);
     const float canvasBottom = static_cast<float>(box.canvasY);
@@ -121,19 +121,27 @@ void Renderer::DrawBars(Color top, Color bottom) {
         return SDL_Color{c.r, c.g, c.b, 255};
     };
     // Bars in window pixels with a bottom-left origin: left, right, below, above the canvas.
-    const RectF bars[] = {
-        {0, 0, static_cast<float>(box.canvasX), windowHeight},
-        {static_cast<float>(box.canvasX + box.canvasWidth), 0,
-         static_cast<float>(box.windowWidth - box.canvasX - box.canvasWidth), windowHeight},
-        {static_cast<float>(box.canvasX), 0, static_cast<float>(box.canvasWidth), canvasBottom},
-        {static_cast<float>(box.canvasX), canvasTop, static_cast<float>(box.canvasWidth),
-         windowHeight - canvasTop},
+    struct Bar {
+        RectF rect;
+        bool below;
     };
+    const Bar bars[] = {
+        {{0, 0, static_cast<float>(box.canvasX), windowHeight}, false},
+        {{static_cast<float>(box.canvasX + box.canvasWidth), 0,
+          static_cast<float>(box.windowWidth - box.canvasX - box.canvasWidth), windowHeight},
+         false},
+        {{static_cast<float>(box.canvasX), 0, static_cast<float>(box.canvasWidth), canvasBottom}, true},
+        {{static_cast<float>(box.canvasX), canvasTop, static_cast<float>(box.canvasWidth),
+          windowHeight - canvasTop},
+         false},
+    };
+    const Color32 ground = Color32::From(below);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    for (const RectF& bar : bars) {
+    for (const auto& [bar, isBelow] : bars) {
         if (bar.width <= 0 || bar.height <= 0) continue;
-        const SDL_Color high = colourAt(bar.y + bar.height), low = colourAt(bar.y);
+        const SDL_Color high = isBelow ? SDL_Color{ground.r, ground.g, ground.b, 255} : colourAt(bar.y + bar.height);
+        const SDL_Color low = isBelow ? high : colourAt(bar.y);
         const float x0 = bar.x, x1 = bar.x + bar.width;
         const float y0 = windowHeight - bar.y - bar.height, y1 = windowHeight - bar.y;  // SDL: top-left
         const int first = static_cast<int>(vertices.size());

@@ -89,10 +89,11 @@ public:
     const Letterbox& GetLetterbox() const { return m_letterbox; }
     /// A canvas filling a window of this size.
     void SetScreenSize(int width, int height) { SetLetterbox(Letterbox::Whole(width, height)); }
-    /// Letterboxed only: fills the window's bars with a vertical gradient from `top` (the
-    /// canvas's top edge and above) to `bottom` (its bottom edge and below) and copies the
-    /// canvas into its place. The screen stays the target. Without bars nothing happens.
-    void ShowInWindow(Color top, Color bottom);
+    /// Letterboxed only: fills the bars beside the canvas with a vertical gradient from `top`
+    /// (the canvas's top edge) to `bottom` (its bottom edge), the bar above it with `top`, the
+    /// bar below it with `below`, and copies the canvas into its place. The screen stays the
+    /// target. Without bars nothing happens.
+    void ShowInWindow(Color top, Color bottom, Color below);
     /// Starts a frame: statistics reset, the screen becomes the target, no clip.
     void BeginFrame();
     /// Ends a frame. Headless, nothing presents, so this hands SDL's batched commands to the
@@ -177,7 +178,7 @@ private:
     void ApplyClip();
     void RefreshTargetSize();
     bool EnsureTarget(detail::GpuTexture& texture, int width, int height, const char* what);
-    void DrawBars(Color top, Color bottom);
+    void DrawBars(Color top, Color bottom, Color below);
     bool CanDraw() const { return !m_targetMissing && !m_clipEmpty; }
 
     std::unique_ptr<detail::RendererBackend> m_backend;

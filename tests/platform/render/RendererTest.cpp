@@ -72,7 +72,7 @@ TEST(RendererTest, LetterboxedCanvasShowsWholeBetweenSkyBarsAndRefitsOnResize) {
         ASSERT_EQ(window.height, 400);
         EXPECT_EQ(renderer.ScreenHeight(), 356);
         EXPECT_TRUE(NearColor(window.AtTop(100, 0), top)) << "the bar above the canvas";
-        EXPECT_TRUE(NearColor(window.AtTop(100, 399), bottom)) << "the bar below it";
+        EXPECT_TRUE(NearColor(window.AtTop(100, 399), {0xA8, 0x6B, 0x3C, 255})) << "the soil below it";
         EXPECT_TRUE(NearColor(window.AtTop(0, 22), kRed)) << "the canvas from y 22 down";
         const int across = RunOf(window, kGreen, 0, 200, true), down = RunOf(window, kGreen, 100, 0, false);
         EXPECT_GT(across, 40) << "the camera shows the same height of the world, larger";
