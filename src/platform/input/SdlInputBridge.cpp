@@ -19,10 +19,11 @@ struct Bridge {
     GameWindow& window;
     FingerSlots fingers;
 
+    /// The window's pixels (the renderer's output size would be the canvas texture's while
+    /// that is its target).
     Vec2 DrawableSize() const {
         int w = 0, h = 0;
-        if (window.Renderer() && SDL_GetRendererOutputSize(window.Renderer(), &w, &h) == 0) return Vec2(float(w), float(h));
-        if (window.Window()) SDL_GetWindowSize(window.Window(), &w, &h);
+        if (window.Window()) SDL_GetWindowSizeInPixels(window.Window(), &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
     Vec2 WindowSize() const {

@@ -45,17 +45,28 @@ int Renderer::MaxTextureSize() const { return m_backend->maxTextureSize; }
 
 // ---- targets -----------------------------------------------------------------------------------
 
+namespace {
+
+/// The window's drawn pixels; SDL's output size would be a render texture's while one is bound.
+void WindowPixels(SDL_Renderer* renderer, int& w, int& h) {
+    w = h = 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) SDL_GetWindowSizeInPixels(window, &w, &h);
+    else SDL_GetRendererOutputSize(renderer, &w, &h);
+}
+
+}  // namespace
+
 int Renderer::ScreenWidth() const {
     if (m_backend->headless || m_backend->screenTarget.sdl) return m_backend->screenTarget.width;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_backend->sdl, &w, &h);
+    WindowPixels(m_backend->sdl, w, h);
     return w;
 }
 
 int Renderer::ScreenHeight() const {
     if (m_backend->headless || m_backend->screenTarget.sdl) return m_backend->screenTarget.height;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_backend->sdl, &w, &h);
+    WindowPixels(m_backend->sdl, w, h);
     return h;
 }
 

@@ -130,9 +130,11 @@ void GameWindow::ApplySettings() {
         else SDL_EnableScreenSaver();
         m_keepAwakeApplied = keepAwake;
     }
+    // The window's own pixels: the renderer's output size is the canvas texture's while that is
+    // the target.
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) == 0)
-        m_app.SetWindowSize(width, height);
+    SDL_GetWindowSizeInPixels(m_window, &width, &height);
+    m_app.SetWindowSize(width, height);
 }
 
 void GameWindow::Render() {

@@ -1,5 +1,6 @@
 // The desktop window's own keys: Escape quits, except while a text field is being edited
-// (there it gives the old text back).
+// (there it gives the old text back). A window of another shape than the game's portrait
+// canvas shows the canvas letterboxed, frame after frame, and maps the mouse onto it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -7,6 +8,11 @@
 #include <cstdlib>
 
 #include "AppTestSupport.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputBridge.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/window/GameWindow.h"
 
 namespace qv::test {
@@ -38,6 +44,56 @@ TEST(GameWindowTest, EscapeQuitsUnlessATextFieldIsEditing) {
     SDL_StopTextInput();
     PressEscape(*window);
     EXPECT_TRUE(app->QuitRequested());
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;  // window units, top-left origin
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+TEST(GameWindowTest, ALandscapeWindowKeepsItsLetterboxedCanvasAndMapsTheMouseOntoIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    TestHarness h;
+    LaunchOptions options;
+    options.headless = false;
+    options.letterbox = true;
+    options.windowWidth = 400;  // a 113 x 200 canvas from x 143
+    options.windowHeight = 200;
+    auto app = MakeTestApplication(h, options);
+    app->MakeCurrent();
+    GameWindow* window = h.GetScene().AddService(GameWindow::Create(*app, h.GetScene()), ServiceSlot::Window);
+    ASSERT_NE(window, nullptr);
+    Input& input = Input::Ensure(h.GetScene());
+    ConnectInputToWindow(input, *window);
+    ASSERT_TRUE(AttachRendering(h.GetScene(), *app, window, {}));
+    for (int frame = 0; frame < 3; ++frame) {
+        h.StepFrames(1);
+        // The canvas texture is the renderer's target between frames; the window must not
+        // take its size for its own.
+        EXPECT_EQ(app->ScreenWidth(), 113) << "frame " << frame;
+        EXPECT_EQ(Renderer::Current()->ScreenWidth(), 113) << "frame " << frame;
+    }
+    const Image shown = Renderer::Current()->ReadWindowPixels();
+    ASSERT_EQ(shown.width, 400);
+    EXPECT_EQ(shown.AtTop(2, 199).b, 0xFF) << "the bar's bottom, #D9F2FF";
+    EXPECT_EQ(shown.AtTop(2, 199).r, 0xD9);
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 20, 100);  // on the left bar
+    h.StepFrames(1);
+    EXPECT_FALSE(input.IsPressed(0)) << "a press on a bar reaches nothing";
+    PushMouse(SDL_MOUSEBUTTONDOWN, 200, 50);
+    h.StepFrames(1);
+    ASSERT_TRUE(input.IsPressed(0));
+    EXPECT_EQ(input.Pointer(0)->position, (Vec2{57, 150})) << "window (200, 50) from the top-left";
+    PushMouse(SDL_MOUSEBUTTONUP, 390, 50);  // released over the right bar
+    h.StepFrames(1);
+    EXPECT_FALSE(input.IsPressed(0));
+    EXPECT_EQ(input.Pointer(0)->position, (Vec2{113, 150})) << "held to the canvas's edge";
 }
 
 }  // namespace
