@@ -73,6 +73,7 @@ int Renderer::ScreenHeight() const {
 void Renderer::SetLetterbox(const Letterbox& box) {
     if (box == m_letterbox) return;
     m_letterbox = box;
+    m_barsDrawn = false;
     auto& backend = *m_backend;
     SDL_SetRenderTarget(backend.sdl, nullptr);  // never free the texture being drawn to
     if (backend.headless) {
@@ -103,7 +104,10 @@ void Renderer::ShowInWindow(Color top, Color bottom, Color below) {
     if (backend.headless && !backend.windowTarget.sdl) return;
     SDL_SetRenderTarget(backend.sdl, backend.headless ? backend.windowTarget.sdl : nullptr);
     SDL_RenderSetClipRect(backend.sdl, nullptr);
-    DrawBars(top, bottom, below);
+    // A window's back buffer is undefined after every present; the headless window texture
+    // keeps its bars until the letterbox changes.
+    if (!backend.headless || !m_barsDrawn) DrawBars(top, bottom, below);
+    m_barsDrawn = backend.headless;
     const Letterbox& box = m_letterbox;
     const SDL_Rect place{box.canvasX, box.windowHeight - box.canvasY - box.canvasHeight,
                          box.canvasWidth, box.canvasHeight};

@@ -183,6 +183,7 @@ private:
 
     std::unique_ptr<detail::RendererBackend> m_backend;
     Letterbox m_letterbox;
+    bool m_barsDrawn = false;  ///< headless: the window texture holds this letterbox's bars
     RenderTexture* m_target = nullptr;
     int m_targetWidth = 0;
     int m_targetHeight = 0;
