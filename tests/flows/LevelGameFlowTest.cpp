@@ -29,6 +29,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Prefs.h"
 #include "platform/anim/Tween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
@@ -363,6 +365,18 @@ TEST(LevelGameFlow, TheCountdownWaitsThreeStillSecondsRunsFourAndATapOrADragStar
     const double landed = Time::CurrentClock().time;
     ASSERT_TRUE(f.StepUntil([&] { return play.Heard(GameField::CoundDown_Start); }, 600));
     const double start = play.TimeOf(GameField::CoundDown_Start);
+    // A tray block reached for during the countdown stays where it is and wiggles.
+    MoveBlock* late = field->maker->CreateBlock(*cube, field->m_BlockPos[1].Get(), nullptr);
+    ASSERT_NE(late, nullptr);
+    f.StepFrames(1);
+    const Vec2 reach = LevelGame::Screen(late->GetNode()->Position());
+    f.PointerDown(reach);
+    f.StepFrames(1);
+    f.PointerMove(reach + Vec2{0, 60});
+    f.StepFrames(3);
+    EXPECT_EQ(late->State(), BlockState::Prop);
+    EXPECT_GT(tween::Count(*late->Root()), 0) << "the refused tray block wiggles";
+    f.PointerUp(reach + Vec2{0, 60});
     EXPECT_GE(start - tapped, 4.0) << "not 3 s after the tap: the drag came in between";
     EXPECT_GE(start - landed, 3.0 - 1e-3);
     EXPECT_LT(start - landed, 3.2) << "counted from the moment nothing moved";
@@ -555,7 +569,7 @@ TEST(LevelGameFlow, BackAndRestartAskFirstOnceBlocksArePlacedAndARefusedDragWigg
     EXPECT_EQ(play.Count(Global::Game_Over), 1);
 }
 
-TEST(LevelGameFlow, TheHeightLabelAndTheOutlineScrollWithTheFieldAndTheTitleStaysOnTheTopLine) {
+TEST(LevelGameFlow, TheGameMusicPlaysAndTheHeightLabelAndTheOutlineScrollWithTheFieldButNotTheTitle) {
     LevelGame play(false);
     ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
     ASSERT_TRUE(play.StartUnbuilt("pyramid", 5));
@@ -564,6 +578,12 @@ TEST(LevelGameFlow, TheHeightLabelAndTheOutlineScrollWithTheFieldAndTheTitleStay
     Node* marker = field->m_Slider.Get();
     Node* outline = field->m_LineImg.Get();
     ASSERT_TRUE(panel && marker && outline && field->Probe());
+    // The level plays the game's own music, as free play does.
+    const Node* music = field->GetNode()->Find("GameBGM");
+    ASSERT_NE(music, nullptr);
+    const auto* player = music->GetComponent<AudioSource>();
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Clip() ? player->Clip()->Name() : "", "game_music");
     // The probe is stopped; the test reports the tower tops it would. A field whose outline is
     // low does not scroll; one that may, does.
     field->Probe()->SetEnabled(false);
