@@ -444,10 +444,11 @@ TEST(LevelGameFlow, RunningOutOfBlocksBelowTheTargetFailsAtOnceThenTheFallPlaysO
     Node* last = field->m_Pool->GetChild(field->m_Pool->ChildCount() - 1);
     last->SetPosition(last->Position() + Vec3{0, 1.5f, 0});  // as if it had bounced off
     const float lifted = last->Position().y;
-    f.StepFrames(20);
-    EXPECT_LT(last->Position().y, lifted - 0.5f) << "a block still falls";
+    f.StepFrames(4);
     // QUORVEL_SHOT_LEVEL_FALL=FILE: the field as the fall plays out, to look at.
     WriteScreenIfAsked(*play.game, "QUORVEL_SHOT_LEVEL_FALL");
+    f.StepFrames(16);
+    EXPECT_LT(last->Position().y, lifted - 0.5f) << "a block still falls";
     ASSERT_TRUE(f.StepUntil([&] { return play.Heard(Global::Open_UIPanel, "UIPortraitResult"); }, 600));
     EXPECT_NEAR(Time::CurrentClock().realtime - failed, MiniGameController::kCollapseSeconds, 0.05);
     EXPECT_EQ(play.Count(Global::Open_UIPanel, "UIPortraitResult"), 1);
