@@ -18,4 +18,9 @@ float AlbumIconScale(Vec2 size);
 /// 0 or less) leaves the scale as it was.
 void ScaleAlbumIcon(Node& icon, Vec2 size);
 
+/// AlbumIconScale, made smaller where it would make a picture taller than kIconHeight (a square
+/// or nearly square one fitted to kIconWidth): the picture stays inside a kIconWidth x
+/// kIconHeight room, as the level result's frame is.
+float AlbumIconScaleInRoom(Vec2 size);
+
 }  // namespace qv

@@ -28,7 +28,7 @@ const std::vector<std::string>& HudMessages() {
         GameField::CoundDown_Start, GameField::CoundDown_End, GameField::Restart,     GameField::MakerBlock,
         GameField::DestoryBlock,    GameField::Tip_Show,      GameField::Tip_Hide,    GameField::Guide_Move,
         GameField::Guide_Movable,   GameField::Guide_Drop,    GameField::Guide_Droping, GameField::Guide_RotateStart,
-        GameField::Guide_RotateEnd};
+        GameField::Guide_RotateEnd, GameField::Gameover};
     return names;
 }
 
@@ -135,9 +135,20 @@ void UIGame::OnMessage(IMessage& message) {
         SetButtonEnable(false);
     } else if (name == GameField::CoundDown_End) {
         SetButtonEnable(true);
+        // A level's countdown ends only with the game (judged, or out of blocks).
+        EndedGame();
+    } else if (name == GameField::Gameover) {
+        EndedGame();
     } else {
         OnTutorialMessage(name);
     }
+}
+
+void UIGame::EndedGame() {
+    // The tower is lost or judged: back and restart have nothing left to ask about while its
+    // fall plays out, and a question still open would outlive the game.
+    m_placed = 0;
+    m_confirm.Close();
 }
 
 void UIGame::ShowCounter(int count) {

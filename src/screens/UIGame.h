@@ -7,7 +7,8 @@
 //
 // The panel talks to the game only through hub messages: it counts MakerBlock / DestoryBlock /
 // Restart, shows the hint on Tip_Show / Tip_Hide, locks its buttons between CoundDown_Start and
-// CoundDown_End, and sends Restart, Game_Over, GuideOver and GuideSkip.
+// CoundDown_End, and sends Restart, Game_Over, GuideOver and GuideSkip. Back and restart ask
+// first (a picture-only yes/no) while the child's blocks stand in a game that has not ended.
 
 #include <array>
 #include <memory>
@@ -175,6 +176,8 @@ private:
     ConfirmDialog m_confirm;
     void LeaveGame();
     void RestartGame();
+    /// The game has ended (Gameover, or a level's CoundDown_End).
+    void EndedGame();
 };
 
 }  // namespace qv

@@ -135,8 +135,12 @@ void UILevelResult::ShowPicture(const std::shared_ptr<Sprite>& picture) {
     icon->SetSprite(kPictureSprite);
     icon->SetNativeSize();
     const auto size = icon->SpriteSize();
-    if (!size) return;
-    ScaleAlbumIcon(*icon->GetNode(), *size);
+    if (!size || size->x <= 0 || size->y <= 0) return;
+    // The tower's picture is as wide as the screen: a tall tower's is nearly square, and fitted
+    // to the frame's width alone it would stand over the stars and the building's name.
+    const float scale = AlbumIconScaleInRoom(*size);
+    Node* node = icon->GetNode();
+    node->SetLocalScale({scale, scale, node->LocalScale().z});
 }
 
 void UILevelResult::KeepStars(const OverParameters& result) {

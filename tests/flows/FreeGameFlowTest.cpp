@@ -318,6 +318,24 @@ TEST(FreeGameFlow, BackAndRestartAskFirstWhenTheTowerHasBlocks) {
     EXPECT_TRUE(kit.PoolBlocks().empty());
     EXPECT_FALSE(asking());
 
+    // The tower falls while the question is up: the game has ended, the question goes away,
+    // and restart asks nothing while the fall plays out.
+    MoveBlock* falls = kit.TrayBlock(0);
+    kit.DragTo(falls, {-1.0f, kit.GroundY() + 3});
+    ASSERT_TRUE(kit.Settle(falls));
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    ASSERT_TRUE(asking());
+    Hub().SendMessage(GameField::Gameover);
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    ASSERT_TRUE(kit.Field()->Collapsing());
+    ASSERT_TRUE(kit.game->TapWidget(kHud, "btn_refresh"));
+    kit.game->Frames().StepFrames(2);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(kit.Count(GameField::Restart), 3);
+    EXPECT_FALSE(kit.Field()->Collapsing());
+
     MoveBlock* again = kit.TrayBlock(1);
     kit.DragTo(again, {1.0f, kit.GroundY() + 3});
     ASSERT_TRUE(kit.Settle(again));

@@ -21,19 +21,28 @@
 #include "game/autoplay/LevelBuilder.h"
 #include "game/blocks/BlockMove.h"
 #include "game/blocks/MoveBlock.h"
+#include "game/field/HeightCalibrate.h"
 #include "game/field/LevelPortraitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/OverParameters.h"
 #include "harness/GameHarness.h"
 #include "platform/app/Application.h"
 #include "platform/app/Prefs.h"
+#include "platform/anim/Tween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "screens/UILevelResult.h"
 #include "share/CaptureScreen.h"
 
@@ -131,7 +140,8 @@ public:
         options.beforeBoot = [this](const std::filesystem::path&) {
             SaveReturningPlayer();
             log = std::make_unique<MessageLog>(
-                std::vector<std::string>{GameField::CoundDown_Start, GameField::CoundDown_End, Global::Open_UIPanel},
+                std::vector<std::string>{GameField::CoundDown_Start, GameField::CoundDown_End, Global::Open_UIPanel,
+                                         GameField::Restart, Global::Game_Over},
                 [] { return std::to_string(Time::CurrentClock().time); });
         };
         game = std::make_unique<GameHarness>(options);
@@ -177,6 +187,89 @@ public:
         const Vec3 s = Camera::Main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
+
+    TestHarness& F() { return game->Frames(); }
+    int Count(const std::string& name, const std::string& body = {}) const {
+        int n = 0;
+        for (const auto& e : log->Entries())
+            if (e.name == name && (body.empty() || e.body == body)) ++n;
+        return n;
+    }
+
+    /// Starts `id` with its tray filled and nothing built (the builder leaves its `blocks`
+    /// out); false when the field never gets ready.
+    bool StartUnbuilt(const std::string& id, size_t blocks) {
+        std::vector<size_t> all(blocks);
+        for (size_t i = 0; i < blocks; ++i) all[i] = i;
+        LevelBuilder* builder = Builder(id, all);
+        const bool ready = F().StepUntil([&] {
+            return Field() && Field()->LevelLoaded() && builder->Runs().size() == 1 && !GetScene().Find("UILoadGame");
+        }, 600);
+        F().StepFrames(30);
+        return ready && game->Showing(kHud);
+    }
+
+    /// The first block waiting in the tray, or null.
+    MoveBlock* TrayBlock() {
+        for (const auto& slot : Field()->m_BlockPos)
+            if (slot && slot->ChildCount() > 0)
+                if (auto* b = slot->GetChild(0)->GetComponentInChildren<MoveBlock>(true)) return b;
+        return nullptr;
+    }
+    Vec3 Ground() { return Field()->m_LevelPoint->Position(); }
+
+    /// Picks `block` up and carries it so its touch area sits at world `to`, still held; the
+    /// screen point of the finger.
+    Vec2 Hold(MoveBlock* block, Vec3 to) {
+        const Vec2 from = Screen(block->GetNode()->Position());
+        F().PointerDown(from);
+        F().StepFrames(1);
+        F().PointerMove(from + Vec2{0, 20});
+        F().StepFrames(2);
+        const Vec2 at = Screen(to - block->GetMove()->OffsetY());
+        for (int k = 1; k <= 10; ++k) {
+            F().PointerMove(from + (at - from) * (static_cast<float>(k) / 10));
+            F().StepFrames(1);
+        }
+        return at;
+    }
+
+    /// Lets go of the held `block`: a release touching anything is refused, so the finger
+    /// first lifts until it is clear, as a child would.
+    void Release(MoveBlock* block, Vec2 at) {
+        for (int k = 0; k < 100 && block->Count() > 0; ++k) {
+            at.y += 4;
+            F().PointerMove(at);
+            F().StepFrames(2);
+        }
+        F().PointerUp(at);
+    }
+    /// Release, then true when the block was taken and has landed.
+    bool LetGo(MoveBlock* block, Vec2 at) {
+        Release(block, at);
+        return F().StepUntil([&] { return block->State() == BlockState::Movable || block->State() == BlockState::Fixed; }, 300);
+    }
+
+    /// Block `i` of the pyramid set down flat on the ground, beside the ones before it.
+    bool SetDownFlat(MoveBlock* block, int i) {
+        const float xs[] = {-4.0f, -2.7f, -1.2f, 0.4f, 2.9f};
+        return LetGo(block, Hold(block, Vec3{xs[i], Ground().y + 1.4f, 0}));
+    }
+
+    /// The pyramid's five blocks set down flat: it never gets tall, and the supply runs out.
+    /// True once the failure is decided (the countdown's end is heard).
+    bool RunOutOfBlocks() {
+        for (int i = 0; i < 5; ++i) {
+            MoveBlock* block = TrayBlock();
+            if (!block || !SetDownFlat(block, i)) return false;
+            F().StepFrames(20);
+        }
+        return F().StepUntil([&] { return Count(GameField::CoundDown_End) > 0; }, 300);
+    }
+
+    bool Asking() const { return game->Find(kHud, "Confirm")->ActiveInHierarchy(); }
+
+    static constexpr const char* kHud = "UIGamePortrait";
 
     std::unique_ptr<MessageLog> log;
     std::unique_ptr<GameHarness> game;
@@ -272,6 +365,18 @@ TEST(LevelGameFlow, TheCountdownWaitsThreeStillSecondsRunsFourAndATapOrADragStar
     const double landed = Time::CurrentClock().time;
     ASSERT_TRUE(f.StepUntil([&] { return play.Heard(GameField::CoundDown_Start); }, 600));
     const double start = play.TimeOf(GameField::CoundDown_Start);
+    // A tray block reached for during the countdown stays where it is and wiggles.
+    MoveBlock* late = field->maker->CreateBlock(*cube, field->m_BlockPos[1].Get(), nullptr);
+    ASSERT_NE(late, nullptr);
+    f.StepFrames(1);
+    const Vec2 reach = LevelGame::Screen(late->GetNode()->Position());
+    f.PointerDown(reach);
+    f.StepFrames(1);
+    f.PointerMove(reach + Vec2{0, 60});
+    f.StepFrames(3);
+    EXPECT_EQ(late->State(), BlockState::Prop);
+    EXPECT_GT(tween::Count(*late->Root()), 0) << "the refused tray block wiggles";
+    f.PointerUp(reach + Vec2{0, 60});
     EXPECT_GE(start - tapped, 4.0) << "not 3 s after the tap: the drag came in between";
     EXPECT_GE(start - landed, 3.0 - 1e-3);
     EXPECT_LT(start - landed, 3.2) << "counted from the moment nothing moved";
@@ -281,69 +386,237 @@ TEST(LevelGameFlow, TheCountdownWaitsThreeStillSecondsRunsFourAndATapOrADragStar
     EXPECT_TRUE(f.StepUntil([&] { return play.Heard(Global::Open_UIPanel, "UIPortraitResult"); }, 5));
 }
 
-TEST(LevelGameFlow, RunningOutOfBlocksBelowTheTargetFailsAtOnceButNotWhileTheLastIsHeld) {
+/// Frames of the collapse (real seconds at 60 frames a second of real time) and a little more.
+constexpr int kCollapseFrames = static_cast<int>(MiniGameController::kCollapseSeconds * 60) + 30;
+
+bool Frozen(const Node& pool) {
+    for (const auto& child : pool.Children())
+        if (const auto* body = child->GetComponent<Rigidbody2D>(); body && body->Constraints() != RigidbodyConstraints2D::FreezeAll)
+            return false;
+    return pool.ChildCount() > 0;
+}
+
+TEST(LevelGameFlow, RunningOutOfBlocksBelowTheTargetFailsAtOnceThenTheFallPlaysOutButNotWhileTheLastIsHeld) {
     LevelGame play(false);
     ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
-    LevelBuilder* builder = play.Builder("pyramid", {0, 1, 2, 3, 4});  // it only starts the level
-    TestHarness& f = play.game->Frames();
-    ASSERT_TRUE(f.StepUntil([&] {
-        return play.Field() && play.Field()->LevelLoaded() && builder->Runs().size() == 1 && !play.GetScene().Find("UILoadGame");
-    }, 600));
-    f.StepFrames(30);
+    ASSERT_TRUE(play.StartUnbuilt("pyramid", 5));
+    TestHarness& f = play.F();
     LevelPortraitController* field = play.Field();
-    const auto trayBlock = [&]() -> MoveBlock* {
-        for (const auto& slot : field->m_BlockPos)
-            if (slot && slot->ChildCount() > 0)
-                if (auto* b = slot->GetChild(0)->GetComponentInChildren<MoveBlock>(true)) return b;
-        return nullptr;
-    };
+    const Color labelColor = field->m_Height->GetColor();
     // Every block set down flat on the ground, side by side: the pyramid never gets tall.
     for (int i = 0; i < 5; ++i) {
-        MoveBlock* block = trayBlock();
+        MoveBlock* block = play.TrayBlock();
         ASSERT_NE(block, nullptr) << "block " << i;
-        const Vec2 from = LevelGame::Screen(block->GetNode()->Position());
-        f.PointerDown(from);
-        f.StepFrames(1);
-        f.PointerMove(from + Vec2{0, 20});
-        f.StepFrames(2);
-        const Vec3 ground = field->m_LevelPoint->Position();
-        const float xs[] = {-4.0f, -2.7f, -1.2f, 0.4f, 2.9f};
-        const Vec2 to = LevelGame::Screen(Vec3{xs[i], ground.y + 1.4f, 0} -
-                                          block->GetMove()->OffsetY());
-        for (int k = 1; k <= 10; ++k) {
-            f.PointerMove(from + (to - from) * (static_cast<float>(k) / 10));
-            f.StepFrames(1);
+        if (i < 4) {
+            ASSERT_TRUE(play.SetDownFlat(block, i)) << "block " << i << " was not taken";
+            f.StepFrames(20);
+            continue;
         }
-        ASSERT_EQ(block->State(), BlockState::MoveProp) << "block " << i << " is held";
-        if (i == 4) {
-            // The list is empty and the last block is still in the hand: no failure yet.
-            f.StepFrames(120);
-            EXPECT_FALSE(play.Heard(Global::Open_UIPanel, "UIPortraitResult")) << "failed while the last block was held";
-        }
-        // A release touching anything is refused: lift until clear, as a child would.
-        Vec2 at = to;
-        for (int k = 0; k < 100 && block->Count() > 0; ++k) {
-            at.y += 4;
-            f.PointerMove(at);
-            f.StepFrames(2);
-        }
-        f.PointerUp(at);
-        ASSERT_TRUE(f.StepUntil([&] { return block->State() == BlockState::Movable || block->State() == BlockState::Fixed; }, 300))
-            << "block " << i << " was not taken";
-        if (i < 4) f.StepFrames(20);
+        const Vec2 at = play.Hold(block, Vec3{2.9f, play.Ground().y + 1.4f, 0});
+        ASSERT_EQ(block->State(), BlockState::MoveProp) << "the last block is held";
+        // The list is empty and the last block is still in the hand: no failure yet.
+        f.StepFrames(120);
+        EXPECT_FALSE(play.Heard(GameField::CoundDown_End)) << "failed while the last block was held";
+        ASSERT_TRUE(play.LetGo(block, at));
     }
     const double landed = Time::CurrentClock().time;
-    ASSERT_TRUE(f.StepUntil([&] { return play.Heard(Global::Open_UIPanel, "UIPortraitResult"); }, 300));
-    // At once, as soon as the probe has measured the field (one fall of the probe, about 3 s).
-    EXPECT_LT(play.TimeOf(Global::Open_UIPanel, "UIPortraitResult") - landed, 4.0);
-
+    ASSERT_TRUE(f.StepUntil([&] { return play.Heard(GameField::CoundDown_End); }, 300));
+    // Failed at once, as soon as the probe has measured the field (one fall of the probe,
+    // about 3 s): the record is the game's at that moment.
+    EXPECT_LT(play.TimeOf(GameField::CoundDown_End) - landed, 4.0);
+    const double failed = Time::CurrentClock().realtime;
     EXPECT_FALSE(play.Heard(GameField::CoundDown_Start));
-    const auto result = play.Field()->LastResult();
+    const auto result = field->LastResult();
     ASSERT_TRUE(result);
+    EXPECT_EQ(ConfigManager::Current().GetClassT<OverParameters>(GameField::OverParameters), result);
     EXPECT_FALSE(result->success);
     EXPECT_EQ(result->star, 0);
     EXPECT_EQ(result->num, 5);
     EXPECT_LT(result->height, 1.9f * 0.98f);
+    const OverParameters taken = *result;
+
+    // Then the field stays in view while what the last block did plays out: the blocks are
+    // not frozen yet and still fall, the height label blinks red.
+    EXPECT_TRUE(field->Collapsing());
+    EXPECT_NE(field->m_Height->GetColor(), labelColor) << "the height label blinks";
+    EXPECT_FALSE(play.Heard(Global::Open_UIPanel, "UIPortraitResult"));
+    EXPECT_FALSE(Frozen(*field->m_Pool));
+    Node* last = field->m_Pool->GetChild(field->m_Pool->ChildCount() - 1);
+    last->SetPosition(last->Position() + Vec3{0, 1.5f, 0});  // as if it had bounced off
+    const float lifted = last->Position().y;
+    f.StepFrames(4);
+    // QUORVEL_SHOT_LEVEL_FALL=FILE: the field as the fall plays out, to look at.
+    WriteScreenIfAsked(*play.game, "QUORVEL_SHOT_LEVEL_FALL");
+    f.StepFrames(16);
+    EXPECT_LT(last->Position().y, lifted - 0.5f) << "a block still falls";
+    ASSERT_TRUE(f.StepUntil([&] { return play.Heard(Global::Open_UIPanel, "UIPortraitResult"); }, 600));
+    EXPECT_NEAR(Time::CurrentClock().realtime - failed, MiniGameController::kCollapseSeconds, 0.05);
+    EXPECT_EQ(play.Count(Global::Open_UIPanel, "UIPortraitResult"), 1);
+    // The result shows the record taken when the level failed, over a field that keeps still.
+    ASSERT_EQ(field->LastResult(), result);
+    EXPECT_EQ(result->num, taken.num);
+    EXPECT_FLOAT_EQ(result->height, taken.height);
+    EXPECT_FLOAT_EQ(result->coverage, taken.coverage);
+    EXPECT_EQ(result->sprite, taken.sprite);
+    EXPECT_TRUE(Frozen(*field->m_Pool));
+    ASSERT_TRUE(play.game->StepUntilShowing("UIPortraitResult"));
+    EXPECT_EQ(dynamic_cast<UILevelResult*>(play.game->Panel("UIPortraitResult"))->parameters, result);
+    // QUORVEL_SHOT_LEVEL_RESULT=FILE: the failed level's result, to look at.
+    play.F().StepFrames(60);
+    WriteScreenIfAsked(*play.game, "QUORVEL_SHOT_LEVEL_RESULT");
+}
+
+TEST(LevelGameFlow, RestartOrBackWhileTheFallPlaysOutAskNothingAndCancelTheResult) {
+    LevelGame play(false);
+    ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
+    ASSERT_TRUE(play.StartUnbuilt("pyramid", 5));
+    LevelPortraitController* field = play.Field();
+    const Color labelColor = field->m_Height->GetColor();
+    ASSERT_TRUE(play.RunOutOfBlocks());
+    ASSERT_TRUE(field->Collapsing());
+    // The level is lost already: restart asks nothing and starts it again at once.
+    ASSERT_TRUE(play.game->TapWidget(LevelGame::kHud, "btn_refresh"));
+    play.F().StepFrames(2);
+    EXPECT_FALSE(play.Asking());
+    EXPECT_EQ(play.Count(GameField::Restart), 1);
+    EXPECT_FALSE(field->Collapsing());
+    play.F().StepFrames(kCollapseFrames);
+    EXPECT_FALSE(play.Heard(Global::Open_UIPanel, "UIPortraitResult")) << "no result after the restart";
+    EXPECT_EQ(field->m_Pool->ChildCount(), 0u);
+    EXPECT_EQ(play.game->TextOf(LevelGame::kHud, "Image/Text"), "5") << "the level's blocks again";
+    EXPECT_EQ(field->m_Height->GetColor(), labelColor);
+
+    // Run out again, and leave while the fall plays out: the list, no result behind it.
+    ASSERT_TRUE(play.RunOutOfBlocks());
+    ASSERT_TRUE(field->Collapsing());
+    ASSERT_TRUE(play.game->TapWidget(LevelGame::kHud, "btn_back"));
+    play.F().StepFrames(2);
+    EXPECT_FALSE(play.Asking());
+    ASSERT_TRUE(play.game->StepUntilShowing("UILevel"));
+    EXPECT_EQ(play.Count(Global::Game_Over), 1);
+    play.F().StepFrames(kCollapseFrames);
+    EXPECT_FALSE(play.Heard(Global::Open_UIPanel, "UIPortraitResult"));
+    EXPECT_FALSE(field->GetNode()->ActiveSelf());
+}
+
+TEST(LevelGameFlow, BackAndRestartAskFirstOnceBlocksArePlacedAndARefusedDragWiggles) {
+    LevelGame play(false);
+    ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
+    ASSERT_TRUE(play.StartUnbuilt("pyramid", 5));
+    LevelPortraitController* field = play.Field();
+    TestHarness& f = play.F();
+    const char* hud = LevelGame::kHud;
+    const auto picture = [&] { return play.game->Find(hud, "Confirm/BG/Picture")->GetComponent<UiImage>()->SpriteName(); };
+
+    // Nothing placed: restart starts over at once.
+    ASSERT_TRUE(play.game->TapWidget(hud, "btn_refresh"));
+    f.StepFrames(2);
+    EXPECT_FALSE(play.Asking());
+    EXPECT_EQ(play.Count(GameField::Restart), 1);
+
+    // A block let go high falls; a tray block reached for meanwhile wiggles and stays.
+    MoveBlock* high = play.TrayBlock();
+    ASSERT_TRUE(high);
+    play.Release(high, play.Hold(high, Vec3{0, play.Ground().y + 7, 0}));
+    ASSERT_TRUE(f.StepUntil([&] { return high->State() == BlockState::Drop; }, 10));
+    MoveBlock* waiting = play.TrayBlock();
+    ASSERT_TRUE(waiting && waiting != high);
+    const Vec2 at = LevelGame::Screen(waiting->GetNode()->Position());
+    f.PointerDown(at);
+    f.StepFrames(1);
+    f.PointerMove(at + Vec2{0, 60});
+    f.StepFrames(3);
+    EXPECT_EQ(waiting->State(), BlockState::Prop);
+    EXPECT_GT(tween::Count(*waiting->Root()), 0) << "the refused tray block wiggles";
+    f.PointerUp(at + Vec2{0, 60});
+    ASSERT_TRUE(f.StepUntil([&] { return high->State() == BlockState::Movable || high->State() == BlockState::Fixed; }, 300));
+
+    // Restart with a block placed asks with its picture; no keeps the tower.
+    ASSERT_TRUE(play.game->TapWidget(hud, "btn_refresh"));
+    f.StepFrames(2);
+    ASSERT_TRUE(play.Asking());
+    EXPECT_EQ(picture(), "btn_refresh");
+    // QUORVEL_SHOT_LEVEL_CONFIRM=FILE: the question over the level, to look at.
+    WriteScreenIfAsked(*play.game, "QUORVEL_SHOT_LEVEL_CONFIRM");
+    ASSERT_TRUE(play.game->TapWidget(hud, "Confirm/BG/No"));
+    f.StepFrames(2);
+    EXPECT_FALSE(play.Asking());
+    EXPECT_EQ(play.Count(GameField::Restart), 1) << "nothing happens on no";
+    EXPECT_EQ(field->m_Pool->ChildCount(), 1u);
+    // Back, then no: still playing.
+    ASSERT_TRUE(play.game->TapWidget(hud, "btn_back"));
+    f.StepFrames(2);
+    ASSERT_TRUE(play.Asking());
+    EXPECT_EQ(picture(), "btn_back");
+    ASSERT_TRUE(play.game->TapWidget(hud, "Confirm/BG/No"));
+    f.StepFrames(2);
+    EXPECT_EQ(play.Count(Global::Game_Over), 0);
+    EXPECT_TRUE(play.game->Showing(hud));
+    // Restart, then yes: the level's full list on an empty field, and no question after it.
+    ASSERT_TRUE(play.game->TapWidget(hud, "btn_refresh"));
+    f.StepFrames(2);
+    ASSERT_TRUE(play.game->TapWidget(hud, "Confirm/BG/Yes"));
+    f.StepFrames(2);
+    EXPECT_EQ(play.Count(GameField::Restart), 2);
+    EXPECT_EQ(field->m_Pool->ChildCount(), 0u);
+    EXPECT_EQ(play.game->TextOf(hud, "Image/Text"), "5");
+    EXPECT_FALSE(play.Asking());
+    // A block placed again, back, then yes: the level list.
+    ASSERT_TRUE(play.SetDownFlat(play.TrayBlock(), 0));
+    ASSERT_TRUE(play.game->TapWidget(hud, "btn_back"));
+    f.StepFrames(2);
+    ASSERT_TRUE(play.game->TapWidget(hud, "Confirm/BG/Yes"));
+    ASSERT_TRUE(play.game->StepUntilShowing("UILevel"));
+    EXPECT_EQ(play.Count(Global::Game_Over), 1);
+}
+
+TEST(LevelGameFlow, TheGameMusicPlaysAndTheHeightLabelAndTheOutlineScrollWithTheFieldButNotTheTitle) {
+    LevelGame play(false);
+    ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
+    ASSERT_TRUE(play.StartUnbuilt("pyramid", 5));
+    LevelPortraitController* field = play.Field();
+    Node* panel = field->m_Panel.Get();
+    Node* marker = field->m_Slider.Get();
+    Node* outline = field->m_LineImg.Get();
+    ASSERT_TRUE(panel && marker && outline && field->Probe());
+    // The level plays the game's own music, as free play does.
+    const Node* music = field->GetNode()->Find("GameBGM");
+    ASSERT_NE(music, nullptr);
+    const auto* player = music->GetComponent<AudioSource>();
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Clip() ? player->Clip()->Name() : "", "game_music");
+    // The probe is stopped; the test reports the tower tops it would. A field whose outline is
+    // low does not scroll; one that may, does.
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    field->m_Silde = true;
+    EXPECT_NEAR(marker->Position().y, play.Ground().y, 1e-4f) << "0m sits on the ground";
+    const auto anchored = [](Text* label) { return label->GetNode()->GetComponent<RectTransform>()->AnchoredPosition(); };
+    const Vec2 title = anchored(field->m_Title.Get());
+    const float outlineOnGround = outline->Position().y - play.Ground().y;
+
+    const float lowest = field->CellSize() * static_cast<float>(-field->m_RowLow);
+    const float top = lowest + 0.75f * field->m_PanelHeight;
+    Singleton<Facade>::Current().SendMessage(GameField::RefreshHeight, top);
+    ASSERT_TRUE(field->move);
+    play.F().StepFrames(90);
+    ASSERT_FALSE(field->move);
+    const float moved = panel->Position().y;
+    ASSERT_LT(moved, -0.5f);
+    EXPECT_NEAR(marker->Position().y, top + moved, 1e-3f) << "the marker moved with the field";
+    EXPECT_NEAR(anchored(field->m_Height.Get()).y, field->WorldToView(marker->Position()).y, 0.5f)
+        << "the height label stays beside the marker";
+    EXPECT_NEAR(outline->Position().y - play.Ground().y, outlineOnGround, 1e-4f) << "the outline lies on the moved ground";
+    EXPECT_EQ(anchored(field->m_Title.Get()), title) << "the title keeps to the top line, which does not scroll";
+    EXPECT_NEAR(anchored(field->m_Title.Get()).y, field->WorldToView(field->m_Line->GetNode()->Position()).y + 50, 0.5f);
+
+    // Restart: the field, the marker and the label back on the ground.
+    Singleton<Facade>::Current().SendMessage(GameField::Restart);
+    play.F().StepFrames(5);
+    EXPECT_NEAR(panel->LocalPosition().y, 0, 1e-4f);
+    EXPECT_NEAR(marker->Position().y, play.Ground().y, 1e-4f);
+    EXPECT_EQ(field->m_Height->GetText(), "0m");
+    EXPECT_NEAR(anchored(field->m_Height.Get()).y, field->WorldToView(marker->Position()).y, 0.5f);
 }
 
 TEST(LevelGameFlow, ANewChildPlacesEveryBlockOfTheFirstLevelAfterTheGuidedOne) {

@@ -158,12 +158,13 @@ TEST_F(LevelResultFlow, TheResultShowsItsFiguresRibbonStarsAndPictureInBothLangu
         const char* sound;
         int pictureWidth;
         int pictureHeight;
-        float scale;  ///< tall pictures fit 450 units high, others 600 units wide
+        float scale;  ///< inside the frame's 600 x 450 units: tall pictures 450 high, wide ones 600 wide
     };
     const Case cases[] = {
         {"English", 3, "title_bg_success", "title_bg_fail", "English_success", "win", 270, 480, 450.0f / 480},
         {"Chinese", 2, "title_bg_success", "title_bg_fail", "Chinese_success", "win", 800, 400, 600.0f / 800},
-        {"English", 0, "title_bg_fail", "title_bg_success", "English_fail", "lose", 300, 300, 600.0f / 300},
+        {"English", 0, "title_bg_fail", "title_bg_success", "English_fail", "lose", 300, 300, 450.0f / 300},
+        {"English", 1, "title_bg_success", "title_bg_fail", "English_success", "win", 540, 500, 450.0f / 500},
         {"Chinese", 0, "title_bg_fail", "title_bg_success", "Chinese_fail", "lose", 540, 960, 450.0f / 960},
     };
     Boot();

@@ -29,7 +29,14 @@ Vec3 BlockMove::GetWorldPos(Vec2 screen) {
 
 void BlockMove::OnDrag(const DragGesture& gesture) {
     MoveBlock* block = m_block.Get();
-    if (!Enabled() || MoveBlock::Shared().countdown || !block) return;
+    if (!Enabled() || !block) return;
+    if (MoveBlock::Shared().countdown) {
+        // The countdown or a collapse runs: a tray block the child reaches for says "not now".
+        if (gesture.phase == GesturePhase::Started && gesture.Selection() == GetNode() &&
+            block->State() == BlockState::Prop)
+            Wiggle(*block->Root());
+        return;
+    }
     if (gesture.phase == GesturePhase::Started) {
         BeginDrag(gesture);
         return;

@@ -5,7 +5,9 @@
 // above 98 % of the target height with nothing moving for 3 s, a 4 s countdown runs; then the
 // build is judged (LevelJudging.h) and the result, with a picture of the tower, goes to the
 // level result screen through the configuration cache. Running out of blocks below the target
-// fails at once.
+// fails at once: the failure's record is taken then, and the field stays in view for the
+// collapse (MiniGameController::kCollapseSeconds) before the result opens; a build judged a
+// failure opens its result at once.
 //
 // Times are game seconds (the field runs at time scale 2).
 //
@@ -95,7 +97,11 @@ private:
     void ShakeHeight();
     void StartBlinking();
     Routine Blinking();
+    /// Stores the result record and opens the result screen.
     void Publish(bool success, int stars, float coverage);
+    /// Stores the result record (with the tower's picture) as the game stands now.
+    void Record(bool success, int stars, float coverage);
+    void OpenResult();
     void DestroyOutline();
     int PoolCount() const;
     float TargetHeight() const;

@@ -72,19 +72,39 @@ void LevelPortraitController::checkResult() {
 void LevelPortraitController::GameOver() {
     if (over) return;
     over = true;
-    FreezeAll();
     // A failure before any countdown: the capture camera still has to be set on the tower.
     if (stateFlag == 0) SetCamera(size_C);
     Log::Info("Over " + std::to_string(parameters ? parameters->index : 0));
-    Publish(false, 0, FailureCoverage(CountCells()));
+    // The record is the game's at the moment it failed: its picture, height, blocks and cells.
+    Record(false, 0, FailureCoverage(CountCells()));
+    Ref<LevelPortraitController> self(this);
+    const auto showResult = [self] {
+        LevelPortraitController* field = self.Get();
+        if (!field) return;
+        field->FreezeAll();
+        field->OpenResult();
+    };
+    // A judged build was still when it was judged: its result opens at once. A game that ran
+    // out of blocks lets the child see what the last block did (blocks still falling) before
+    // the result covers the field.
+    if (stateFlag == 2) showResult();
+    else PlayCollapse(showResult);
 }
 
 void LevelPortraitController::Publish(bool success, int stars, float coverage) {
+    Record(success, stars, coverage);
+    OpenResult();
+}
+
+void LevelPortraitController::Record(bool success, int stars, float coverage) {
     const std::string id = parameters ? parameters->id : std::string("build");
     const int index = parameters ? parameters->index : 0;
     auto result = std::make_shared<OverParameters>(id, index, success, stars, GetCapture(), Height, PoolCount(), coverage);
     m_lastResult = result;
     ConfigManager::Current().Set(GameField::OverParameters, result);
+}
+
+void LevelPortraitController::OpenResult() {
     APP().SendMessage(Global::Open_UIPanel, PanelMsg("UIPortraitResult", "UILevelResult", ResourcePath::Default));
 }
 
