@@ -112,6 +112,7 @@ TEST_F(FreeGameScreens, TheResultShowsTheFiguresAndAgainPlaysOn) {
     result.high = 3.47f;
     result.sex = "Boy";
     EndGameWith(result);
+    game->Frames().StepFrames(60);  // the figures count in
 
     EXPECT_TRUE(game->Showing(kHud)) << "the result lies over the game";
     EXPECT_EQ(game->TextOf(kResult, "ts_part/Title/hight/Text"), "3.47m");
