@@ -112,6 +112,7 @@ TEST_F(FreeGameScreens, TheResultShowsTheFiguresAndAgainPlaysOn) {
     result.high = 3.47f;
     result.sex = "Boy";
     EndGameWith(result);
+    WriteScreenIfAsked(*game, "QUORVEL_SHOT_RESULT_COUNTING");  // a few frames into the count
     game->Frames().StepFrames(60);  // the figures count in
 
     EXPECT_TRUE(game->Showing(kHud)) << "the result lies over the game";

@@ -69,8 +69,16 @@ void Block::OnCollisionEnter2D(const Collision2D& collision) {
 
 void Block::Land(const Collision2D& collision, float impact) {
     if (LandingSquash* squash = m_Squash.Get()) squash->Play(LandingSquashDepth(impact));
-    const float width = m_Sprite ? m_Sprite->WorldBounds().size.x : 0;
-    Singleton<Facade>::Current().SendMessage(GameField::BlockLanded, BlockLanding{collision.point, impact, width});
+    // The dust rises under the middle of the block, at the height it touched (the first contact
+    // point alone is often one corner).
+    Vec2 under = collision.point;
+    float width = 0;
+    if (m_Sprite && m_Sprite->GetSprite()) {
+        const Bounds drawn = m_Sprite->WorldBounds();
+        under.x = drawn.center.x;
+        width = drawn.size.x;
+    }
+    Singleton<Facade>::Current().SendMessage(GameField::BlockLanded, BlockLanding{under, impact, width});
 }
 
 void Block::OnCollisionExit2D(const Collision2D& collision) {

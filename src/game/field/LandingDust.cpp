@@ -22,7 +22,7 @@ namespace {
 constexpr int kSortingOrder = 12;
 /// The puffs' cream, about as strong as a cloud's shadow.
 constexpr Color kDust{1.0f, 0.97f, 0.9f, 1.0f};
-constexpr float kStartAlpha = 0.75f;
+constexpr float kStartAlpha = 0.9f;
 /// Where the three puffs of a landing start, as shares of the block's half width, and which
 /// way they drift.
 constexpr float kSpread[LandingDust::kPuffsPerLanding] = {-0.8f, 0.0f, 0.8f};
@@ -58,7 +58,7 @@ void LandingDust::OnLanded(IMessage& message) {
 }
 
 void LandingDust::Puff(Vec2 point, float width, float speed) {
-    const float half = std::max(width, 0.3f) * 0.5f;
+    const float half = std::clamp(width, 0.3f, 1.6f) * 0.5f;
     const float hardness = std::clamp(speed / 10.0f, 0.0f, 1.0f);
     const int first = m_next * kPuffsPerLanding;
     m_next = (m_next + 1) % kLandings;
@@ -70,7 +70,7 @@ void LandingDust::Puff(Vec2 point, float width, float speed) {
         puff.playing = true;
         puff.age = 0;
         // The middle puff is a little smaller and rises; the side ones roll outwards.
-        puff.size = half * (k == 1 ? 0.45f : 0.6f) * (0.8f + 0.4f * hardness);
+        puff.size = half * (k == 1 ? 0.5f : 0.65f) * (0.8f + 0.4f * hardness);
         puff.velocity = {kSpread[k] * half * (1.2f + hardness), k == 1 ? half * 0.9f : half * 0.35f};
         Node* node = sprite->GetNode();
         node->SetPosition({point.x + kSpread[k] * half, point.y + puff.size * 0.3f, node->Position().z});
