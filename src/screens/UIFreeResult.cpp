@@ -1,6 +1,8 @@
 #include "screens/UIFreeResult.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/hub/GameField.h"
@@ -83,6 +85,7 @@ void UIFreeResult::OnEnable() {
     m_Result = StoredResult();
     m_FiguresIn.JumpTo(0);
     m_FiguresIn.RiseTo(1, kFiguresSeconds);
+    m_PhbHeight.clear();
     ShowOwnResult(m_Result, true);
     if (IpMy.empty() && !m_LookingUp) StartLookup();
     if (m_LookingUp) m_PostWhenFound = true;  // the post waits for the address
@@ -215,6 +218,16 @@ void UIFreeResult::ShowFigures() {
     SetText(ts_myHeight.Get(), height);
     SetText(ts_blocks.Get(), std::to_string(in ? m_Shown.num : part(m_Shown.num)));
     SetText(ts_time.Get(), SecondsText(in ? m_Shown.time : part(m_Shown.time)));
+    if (m_PhbHeight.empty()) return;
+    // The reply's own text once in; on the way, its number cut to hundredths, written the same
+    // way (a text that is not a number is shown as it is).
+    const char separator = m_PhbHeight.find(',') != std::string::npos ? ',' : '.';
+    std::string number = m_PhbHeight;
+    std::replace(number.begin(), number.end(), ',', '.');
+    char* end = nullptr;
+    const float reply = std::strtof(number.c_str(), &end);
+    const bool counts = !in && end && *end == '\0' && !number.empty() && std::isfinite(reply) && reply > 0;
+    SetText(phb_height.Get(), (counts ? HeightField(std::floor(reply * share * 100) / 100, separator) : m_PhbHeight) + "m");
 }
 
 void UIFreeResult::OnHome() {

@@ -127,6 +127,8 @@ private:
     LeaderParameters m_Shown;
     /// 0 to 1 while the figures count in at opening.
     CountUp m_FiguresIn;
+    /// The ranking part's headline height as the reply gave it; empty until a reply is shown.
+    std::string m_PhbHeight;
     /// This panel while it lives, for answers from other threads: they hold only this pointer
     /// (safe to copy anywhere) and read it on the main thread, where it is cleared at destroying.
     std::shared_ptr<UIFreeResult*> m_Self = std::make_shared<UIFreeResult*>(this);

@@ -169,6 +169,9 @@ TEST_F(FreeGameScreens, OnThisDeviceTheRankingShowsTheGame) {
         game->Frames().StepFrames(1);
         return game->Showing(kResult) && game->Panel(kResult)->GetNode()->Find("phb_part")->ActiveSelf();
     }));
+    // A reply that comes while the figures count in has its headline count in with them, to the
+    // reply's own figure.
+    game->Frames().StepFrames(60);
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Title/hight/Text"), "3.47m");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/id"), "1");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/time"), "83s");

@@ -118,6 +118,30 @@ TEST_F(FreeResultTest, TheFiguresCountInAndEndExactlyOnTheRecord) {
     EXPECT_EQ(TextAt("ts_part/Me/time"), "154s");
 }
 
+TEST_F(FreeResultTest, ARankingThatArrivesWhileTheyCountCountsItsHeadlineInToTheReplysOwnText) {
+    const struct {
+        const char* reply;
+        bool counts;
+    } cases[] = {{"9.87", true}, {"9,87", true}, {"tall", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Store(Result(37, 154, 9.87f, "Boy"));
+        Open(kResult, "UIFreeResult");
+        auto* panel = Panel<UIFreeResult>(kResult);
+        ASSERT_NE(panel, nullptr);
+        panel->SendDataPhList.assign(6, SendData{});
+        panel->SendDataPhList[5].userID = "me";
+        panel->SendDataPhList[5].buildHeight = c.reply;
+        panel->LoadPhB(Result(37, 154, 9.87f, "Boy"));
+        const std::string final = std::string(c.reply) + "m";
+        if (c.counts) EXPECT_NE(TextAt("phb_part/Title/hight/Text"), final);
+        else EXPECT_EQ(TextAt("phb_part/Title/hight/Text"), final) << "a text that is no number is shown as it is";
+        h.StepFrames(60);
+        EXPECT_EQ(TextAt("phb_part/Title/hight/Text"), final);
+        Send(Global::Colse_UIPanel, std::string(kResult));
+    }
+}
+
 TEST_F(FreeResultTest, TheCardPopsInAndSettlesAtItsSize) {
     Store(Result(5, 20, 1.5f, "Boy"));
     Open(kResult, "UIFreeResult");
