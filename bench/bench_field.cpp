@@ -6,7 +6,10 @@
 // until the driver has finished it (as every headless frame is), so the figure is the frame's
 // whole cost and not only the time to queue its drawing.
 // The tower at rest (its bodies asleep) and, as the worst case, with sleeping off. The counter
-// settle_awake_frames tells how long the tower stayed awake after its last cube landed.
+// settle_awake_frames tells how long the tower stayed awake after its last cube landed. The
+// "Landings" cases keep a landing's juice always playing (the top cube's squash and its dust
+// puff every 12 frames, the height label counting up every 24): their difference from the
+// tower at rest is what the juice costs.
 // Targets: a whole frame under 4 ms; game logic and physics under 1 ms.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,8 @@
 #include "core/hub/Global.h"
 #include "core/hub/Singleton.h"
 #include "flows/FlowSupport.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/BlockLanding.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/FreePortraitController.h"
 #include "harness/GameHarness.h"
@@ -116,20 +121,40 @@ std::unique_ptr<GameHarness> TowerGame(benchmark::State& state, bool render) {
     return game;
 }
 
-void FieldFrame(benchmark::State& state, bool render, bool awake = false) {
+/// One frame with a landing's juice under way: a squash and a puff every 12 frames, the label
+/// counting up to the height again every 24.
+void LandingJuice(FreePortraitController& field, MoveBlock& top, int frame) {
+    if (frame % 12 != 0) return;
+    if (auto* squash = top.GetBlock()->GetComponent<LandingSquash>()) squash->Play(0.1f);
+    const Vec3 at = top.Root()->Position();
+    Singleton<Facade>::Current().SendMessage(GameField::BlockLanded, BlockLanding{{at.x, at.y}, 6, 1});
+    if (frame % 24 != 0 || !field.m_Slider) return;
+    const float y = field.m_Slider->Position().y, metres = field.Height;
+    field.SetSliderPos(y, metres - 0.5f);
+    field.SetSliderPos(y, metres);
+}
+
+void FieldFrame(benchmark::State& state, bool render, bool awake = false, bool landings = false) {
     LogCapture quiet;
     auto game = TowerGame(state, render);
     if (!game) return;
     FreePortraitController* field = FreeField(*game);
     // The worst case: every block of the tower in the solver each step, as while it sways.
     PhysicsWorld::Of(game->Frames().GetScene()).SetAllowSleeping(!awake);
-    for (auto _ : state) game->Frames().StepFrames(1);
+    Node* top = field->m_Pool && field->m_Pool->ChildCount() > 0 ? field->m_Pool->GetChild(field->m_Pool->ChildCount() - 1) : nullptr;
+    MoveBlock* landing = top ? top->GetComponentInChildren<MoveBlock>(true) : nullptr;
+    int frame = 0;
+    for (auto _ : state) {
+        if (landings && landing) LandingJuice(*field, *landing, frame++);
+        game->Frames().StepFrames(1);
+    }
     Node* pool = field->m_Pool.Get();
     state.counters["blocks"] = pool ? static_cast<double>(pool->ChildCount()) : 0;
     state.counters["height_m"] = field->Height;
     state.counters["scroll_steps"] = field->moveIndex;
     state.counters["awake"] = PhysicsWorld::Of(game->Frames().GetScene()).AwakeBodyCount();
     state.counters["settle_awake_frames"] = settleAwakeFrames;
+    if (landings) state.counters["puffs"] = field->Dust() ? field->Dust()->Playing() : -1;
 }
 
 void BM_FreeFieldFrameWithTower(benchmark::State& state) { FieldFrame(state, true); }
@@ -137,6 +162,12 @@ BENCHMARK(BM_FreeFieldFrameWithTower)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_FreeFieldLogicAndPhysicsWithTower(benchmark::State& state) { FieldFrame(state, false); }
 BENCHMARK(BM_FreeFieldLogicAndPhysicsWithTower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldFrameWithTowerAndLandings(benchmark::State& state) { FieldFrame(state, true, false, true); }
+BENCHMARK(BM_FreeFieldFrameWithTowerAndLandings)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldLogicAndPhysicsWithTowerAndLandings(benchmark::State& state) { FieldFrame(state, false, false, true); }
+BENCHMARK(BM_FreeFieldLogicAndPhysicsWithTowerAndLandings)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_FreeFieldFrameWithAwakeTower(benchmark::State& state) { FieldFrame(state, true, true); }
 BENCHMARK(BM_FreeFieldFrameWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);

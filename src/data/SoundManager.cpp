@@ -1,5 +1,6 @@
 #include "data/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -23,13 +24,19 @@ const SystemSetting& CurrentSetting() {
     return setting ? *setting : defaults;
 }
 
-/// The effect name a Sound_Sfx body holds; false for a body that is not text.
-bool EffectName(const IMessage& message, std::string& name) {
+/// The effect name a Sound_Sfx body holds and its share of the effect volume; false for a body
+/// that is neither text nor a SoundEffect.
+bool EffectName(const IMessage& message, std::string& name, float& share) {
+    share = 1;
     if (!message.Body().has_value()) {
         name = SoundManager::kDefaultEffect;
         return true;
     }
-    if (const auto* text = message.BodyAs<std::string>()) {
+    if (const auto* effect = message.BodyAs<SoundEffect>()) {
+        name = effect->name;
+        if (std::isfinite(effect->volume)) share = std::clamp(effect->volume, 0.0f, 1.0f);
+        else Log::Warning("SoundManager.OnSFXEvent: the volume of " + name + " is not a number; played at the effect volume.");
+    } else if (const auto* text = message.BodyAs<std::string>()) {
         name = *text;
     } else if (const auto* view = message.BodyAs<std::string_view>()) {
         name = std::string(*view);
@@ -114,13 +121,14 @@ void SoundManager::PlayEffect(IMessage& message) {
     AudioSource* player = GetLeisureAudioSource();
     if (!player) return;
     std::string name;
-    if (!EffectName(message, name)) {
+    float share = 1;
+    if (!EffectName(message, name, share)) {
         Log::Warning("SoundManager.OnSFXEvent: the body of Sound_Sfx is not a clip name.");
         return;
     }
     std::shared_ptr<AudioClip> clip = GetClip(name);
     if (!clip) return;
-    player->SetVolume(Sound());
+    player->SetVolume(Sound() * share);
     player->SetClip(std::move(clip));
     player->Play();
 }

@@ -2,7 +2,8 @@
 // SoundManager: plays the game's sound effects and switches its background music.
 //
 // Effects are asked for by message: Sound_Sfx with the clip's name as its body (a std::string
-// or a C string; no body means "button"). The clip plays on the first idle effect player, an
+// or a C string; no body means "button"), or a SoundEffect that also says how loud, as a share
+// of the effect volume (a soft landing is quieter than a hard one). The clip plays on the first idle effect player, an
 // AudioSource under the child "AudioSources" of the manager's node; when every player is busy
 // the request is dropped. Music sources (see BackgroundMusic) hand themselves over with
 // PlayBackgroundMusic: the last one handed over plays, looping, and the earlier one stops.
@@ -27,6 +28,14 @@ namespace qv {
 class AudioClip;
 class AudioSource;
 class IMessage;
+
+/// A Sound_Sfx body: a clip, played at `volume` (0..1) times the effect volume. A share above 1
+/// plays at the effect volume, so no request is louder than a plain one and the mix keeps its
+/// headroom.
+struct SoundEffect {
+    std::string name;
+    float volume = 1;
+};
 
 class SoundManager : public Manager {
 public:

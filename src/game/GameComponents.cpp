@@ -1,10 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "game/blocks/Block.h"
+#include "game/blocks/BlockLanding.h"
 #include "game/blocks/BlockMove.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/FreePortraitController.h"
 #include "game/field/HeightCalibrate.h"
+#include "game/field/LandingDust.h"
 #include "game/field/LevelPortraitController.h"
 #include "game/field/MiniGameController.h"
 #include "game/levels/Area.h"
@@ -27,6 +29,8 @@ void RegisterGameComponents() {
     registry.Register<MoveBlock, Base>("MoveBlock");
     registry.Register<Block, Component>("Block");
     registry.Register<BlockMove, Component>("BlockMove");
+    registry.Register<LandingSquash, Component>("LandingSquash");
+    registry.Register<LandingDust, Component>("LandingDust");
     registry.Register<HeightCalibrate, Base>("HeightCalibrate");
     registry.Register<Area, Component>("Area",
                             {Field("block", &Area::block), Field("valid", &Area::valid)});

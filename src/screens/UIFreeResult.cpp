@@ -1,5 +1,8 @@
 #include "screens/UIFreeResult.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/hub/GameField.h"
@@ -80,14 +83,22 @@ void UIFreeResult::OnEnable() {
     // The result is shown at normal speed, whatever the field ran at.
     Time::SetTimeScale(1);
     m_Result = StoredResult();
+    m_FiguresIn.JumpTo(0);
+    m_FiguresIn.RiseTo(1, kFiguresSeconds);
+    m_PhbHeight.clear();
     ShowOwnResult(m_Result, true);
     if (IpMy.empty() && !m_LookingUp) StartLookup();
     if (m_LookingUp) m_PostWhenFound = true;  // the post waits for the address
     else SendPost();
 }
 
+void UIFreeResult::Update() {
+    if (m_FiguresIn.Step(Time::unscaledDeltaTime())) ShowFigures();
+}
+
 void UIFreeResult::OnDisable() {
     ++m_Generation;
+    m_FiguresIn.JumpTo(1);
     m_PostWhenFound = false;
 }
 
@@ -188,15 +199,35 @@ void UIFreeResult::ShowOwnResult(const LeaderParameters& result, bool looking) {
     if (ts_part) ts_part->SetActive(true);
     if (ts_status) ts_status->SetActive(looking);
     PopIn(ts_part.Get());
-    const std::string height = MetresText(result.high);
-    SetText(ts_height.Get(), height);
+    m_Shown = result;
+    ShowFigures();
     SetText(ts_id.Get(), "");
     SetText(ts_name.Get(), OwnName());
-    SetText(ts_blocks.Get(), std::to_string(result.num));
-    SetText(ts_time.Get(), SecondsText(result.time));
-    SetText(ts_myHeight.Get(), height);
     if (ts_gender) ts_gender->SetSprite(result.sex == "Boy" ? "icon_Boy" : "icon_Girl");
     if (title) title->SetSprite(LocalizationManager::Current().Language() + "_leader");
+}
+
+void UIFreeResult::ShowFigures() {
+    // A count shows whole blocks and seconds and heights cut to hundredths on the way; once in,
+    // the figures are the result's own.
+    const bool in = !m_FiguresIn.Counting();
+    const float share = m_FiguresIn.Value();
+    const auto part = [share](int whole) { return static_cast<int>(static_cast<float>(whole) * share); };
+    const std::string height = MetresText(in ? m_Shown.high : std::floor(m_Shown.high * share * 100) / 100);
+    SetText(ts_height.Get(), height);
+    SetText(ts_myHeight.Get(), height);
+    SetText(ts_blocks.Get(), std::to_string(in ? m_Shown.num : part(m_Shown.num)));
+    SetText(ts_time.Get(), SecondsText(in ? m_Shown.time : part(m_Shown.time)));
+    if (m_PhbHeight.empty()) return;
+    // The reply's own text once in; on the way, its number cut to hundredths, written the same
+    // way (a text that is not a number is shown as it is).
+    const char separator = m_PhbHeight.find(',') != std::string::npos ? ',' : '.';
+    std::string number = m_PhbHeight;
+    std::replace(number.begin(), number.end(), ',', '.');
+    char* end = nullptr;
+    const float reply = std::strtof(number.c_str(), &end);
+    const bool counts = !in && end && *end == '\0' && !number.empty() && std::isfinite(reply) && reply > 0;
+    SetText(phb_height.Get(), (counts ? HeightField(std::floor(reply * share * 100) / 100, separator) : m_PhbHeight) + "m");
 }
 
 void UIFreeResult::OnHome() {

@@ -18,6 +18,7 @@
 #include "platform/scene/Object.h"
 #include "screens/NodePaths.h"
 #include "ui/UIPanel.h"
+#include "util/CountUp.h"
 
 namespace qv {
 
@@ -74,8 +75,13 @@ public:
     Row me;
     Ref<Text> phb_height;
 
+    /// Real seconds the player's figures take to count in when the card opens.
+    static constexpr float kFiguresSeconds = 0.9f;
+
     void Awake() override;
     void OnEnable() override;
+    /// Counts the figures in.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -111,8 +117,18 @@ private:
     /// An entry's display name; the player's own entries without an address read OwnName().
     std::string NameOf(const SendData& entry, const std::string& ownUserID) const;
 
+    /// The notice part's figures (height, blocks, seconds), `m_FiguresIn` of the way to the
+    /// result shown: exactly the result once counted in.
+    void ShowFigures();
+
     /// The result of this showing, read once at enabling.
     LeaderParameters m_Result;
+    /// The result the notice part shows.
+    LeaderParameters m_Shown;
+    /// 0 to 1 while the figures count in at opening.
+    CountUp m_FiguresIn;
+    /// The ranking part's headline height as the reply gave it; empty until a reply is shown.
+    std::string m_PhbHeight;
     /// This panel while it lives, for answers from other threads: they hold only this pointer
     /// (safe to copy anywhere) and read it on the main thread, where it is cleared at destroying.
     std::shared_ptr<UIFreeResult*> m_Self = std::make_shared<UIFreeResult*>(this);

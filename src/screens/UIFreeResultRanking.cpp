@@ -56,7 +56,9 @@ void UIFreeResult::LoadPhB(const LeaderParameters& result) {
         own.userNickname = OwnName();
     }
     const std::string ownUserID = CurrentPlayer("UIFreeResult").userID;
-    SetText(phb_height, own.buildHeight + "m");
+    // The headline counts in with the notice's figures when the reply comes while they count.
+    m_PhbHeight = own.buildHeight;
+    ShowFigures();
     SetText(me.id, own.idPaim);
     SetText(me.name, NameOf(own, ownUserID));
     SetText(me.time, own.userGameTime + "s");

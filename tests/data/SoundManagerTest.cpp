@@ -4,6 +4,7 @@
 // template whose clip arrives after it; the gallery log lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,6 +98,30 @@ TEST_F(SoundManagerTest, EffectPlaysItsClipOnTheFirstIdlePlayerAtTheEffectVolume
         Hub().SendMessage(Global::Sound_Sfx, cases[i].body);
         EXPECT_EQ(PlayingClip(players[i]), cases[i].clip);
         EXPECT_FLOAT_EQ(players[i]->Volume(), 0.4f);
+    }
+}
+
+// A request that says how loud plays at that share of the effect volume, and never louder than a
+// plain one: every player stays within the volume the mix's headroom is reckoned for.
+TEST_F(SoundManagerTest, AnEffectWithAVolumePlaysAtItsShareOfTheEffectVolumeAndNeverLouder) {
+    struct Case {
+        float share;
+        float played;  ///< times the effect volume
+        int warnings;
+    };
+    const Case cases[] = {{0.3f, 0.3f, 0}, {0.75f, 0.75f, 0}, {1.0f, 1.0f, 0}, {2.5f, 1.0f, 0},
+                          {-1.0f, 0.0f, 0}, {std::nanf(""), 1.0f, 1}};
+    MakeManager(static_cast<int>(std::size(cases)));
+    Setting().SfxVolume = 0.8f;
+    LogCapture log;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].share);
+        const int before = log.Count("SoundManager.OnSFXEvent");
+        Hub().SendMessage(Global::Sound_Sfx, SoundEffect{"win", cases[i].share});
+        EXPECT_EQ(PlayingClip(players[i]), "win");
+        EXPECT_FLOAT_EQ(players[i]->Volume(), 0.8f * cases[i].played);
+        EXPECT_LE(players[i]->Volume(), Setting().SfxVolume);
+        EXPECT_EQ(log.Count("SoundManager.OnSFXEvent") - before, cases[i].warnings);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/Text.h"
+#include "util/NumberText.h"
 
 namespace qv::test {
 namespace {
@@ -429,6 +430,55 @@ TEST(FreeGameFlow, TheHeightMarkerStaysOnTheTowerTopAsThePanelScrollsAndGoesToTh
     EXPECT_NEAR(marker->Position().y, kit.GroundY(), 1e-4f);
     EXPECT_EQ(field->m_Height->GetText(), "0m");
     EXPECT_EQ(field->moveIndex, 0);
+}
+
+TEST(FreeGameFlow, TheHeightLabelCountsUpToANewHeightWhileTheMarkerIsThereAtOnce) {
+    FreeGameKit kit;
+    ASSERT_TRUE(kit.StartFreeGame());
+    FreePortraitController* field = kit.Field();
+    field->Probe()->SetEnabled(false);
+    field->Probe()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    Node* marker = field->m_Slider.Get();
+    Text* label = field->m_Height.Get();
+    const float ground = field->m_LevelPoint->Position().y;
+    const float unit = MoveBlock::Shared().m_MinUnit * MoveBlock::Shared().m_Scale;
+    const auto step = [&] { kit.game->Frames().StepFrames(1); };
+
+    // A tower top about three metres up (low enough not to scroll the field).
+    const float top = ground + 3.2f * unit;
+    Hub().SendMessage(GameField::RefreshHeight, top);
+    ASSERT_FALSE(field->move);
+    EXPECT_NEAR(marker->Position().y, top, 1e-4f) << "the marker is on the top at once";
+    const std::string target = MetresText(field->Height);
+    EXPECT_NE(label->GetText(), target) << "the label counts up to it";
+    float previous = 0;
+    int frames = 0;
+    for (; label->GetText() != target && frames < 120; ++frames) {
+        step();
+        ASSERT_TRUE(std::regex_match(label->GetText(), std::regex(R"(\d+(\.\d{1,2})?m)"))) << label->GetText();
+        const float shown = std::stof(label->GetText());
+        EXPECT_GE(shown, previous) << "it never counts back";
+        EXPECT_LE(shown, field->Height);
+        previous = shown;
+    }
+    EXPECT_EQ(label->GetText(), target);
+    EXPECT_GT(frames, 10) << "counted, not jumped";
+    EXPECT_LE(frames, static_cast<int>(MiniGameController::kHeightCountSeconds * 60) + 2);
+    step();
+    EXPECT_EQ(label->GetText(), target) << "and it stays on the height";
+
+    // A lower top is shown at once.
+    Hub().SendMessage(GameField::RefreshHeight, ground + 1.5f * unit);
+    EXPECT_EQ(label->GetText(), MetresText(field->Height));
+    // Up again, and a restart in the middle of the count: 0 at once, and it stays.
+    Hub().SendMessage(GameField::RefreshHeight, top);
+    step();
+    step();
+    Hub().SendMessage(GameField::Restart);
+    EXPECT_EQ(label->GetText(), "0m");
+    EXPECT_EQ(field->ShownHeight(), 0);
+    kit.game->Frames().StepFrames(40);
+    EXPECT_EQ(label->GetText(), "0m");
 }
 
 TEST(FreeGameFlow, PassingTheBestHeightChimesOnceAndANewRecordIsCheered) {

@@ -11,6 +11,8 @@
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
 #include "flows/FlowSupport.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/BlockLanding.h"
 #include "game/blocks/BlockMove.h"
 #include "game/blocks/MoveBlock.h"
 #include "game/field/FreePortraitController.h"
@@ -120,10 +122,16 @@ public:
         game->Frames().StepFrames(1);
     }
 
-    /// Steps until `block` has settled in the field (Movable or Fixed).
+    /// Steps until `block` has settled in the field (Movable or Fixed) and its landing squash
+    /// has played, so its picture is drawn at its own size again.
     bool Settle(MoveBlock* block, int frames = 600) {
         return game->Frames().StepUntil(
-            [&] { return block->State() == BlockState::Movable || block->State() == BlockState::Fixed; }, frames);
+            [&] {
+                const bool lying = block->State() == BlockState::Movable || block->State() == BlockState::Fixed;
+                const auto* squash = block->GetBlock() ? block->GetBlock()->GetComponent<LandingSquash>() : nullptr;
+                return lying && !(squash && squash->Playing());
+            },
+            frames);
     }
 
     /// Tray blocks 0 and 1 dropped on the ground well apart (left, then right), each settled

@@ -112,6 +112,8 @@ TEST_F(FreeGameScreens, TheResultShowsTheFiguresAndAgainPlaysOn) {
     result.high = 3.47f;
     result.sex = "Boy";
     EndGameWith(result);
+    WriteScreenIfAsked(*game, "QUORVEL_SHOT_RESULT_COUNTING");  // a few frames into the count
+    game->Frames().StepFrames(60);  // the figures count in
 
     EXPECT_TRUE(game->Showing(kHud)) << "the result lies over the game";
     EXPECT_EQ(game->TextOf(kResult, "ts_part/Title/hight/Text"), "3.47m");
@@ -167,6 +169,9 @@ TEST_F(FreeGameScreens, OnThisDeviceTheRankingShowsTheGame) {
         game->Frames().StepFrames(1);
         return game->Showing(kResult) && game->Panel(kResult)->GetNode()->Find("phb_part")->ActiveSelf();
     }));
+    // A reply that comes while the figures count in has its headline count in with them, to the
+    // reply's own figure.
+    game->Frames().StepFrames(60);
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Title/hight/Text"), "3.47m");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/id"), "1");
     EXPECT_EQ(game->TextOf(kResult, "phb_part/Me/time"), "83s");

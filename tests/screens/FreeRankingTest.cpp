@@ -92,6 +92,7 @@ protected:
             auto* panel = Panel<UIFreeResult>(kResult);
             return panel && !panel->IsLookingUp() && !panel->IsPosting();
         })) << "no answer";
+        h.StepFrames(60);  // the player's figures count in
     }
     std::string TextAt(const std::string& path) const { return Find(kResult, path)->GetComponent<Text>()->GetText(); }
     bool Shown(const std::string& path) const { return Find(kResult, path)->ActiveSelf(); }

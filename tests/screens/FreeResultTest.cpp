@@ -69,6 +69,7 @@ TEST_F(FreeResultTest, ItShowsThePlayersOwnFiguresAtNormalSpeed) {
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
         EXPECT_TRUE(Find(kResult, "ts_part")->ActiveSelf());
         EXPECT_FALSE(Find(kResult, "phb_part")->ActiveSelf());
+        h.StepFrames(60);  // the figures count in
         EXPECT_EQ(TextAt("ts_part/Title/hight/Text"), c.height);
         EXPECT_EQ(TextAt("ts_part/Me/height"), c.height);
         EXPECT_EQ(TextAt("ts_part/Me/blocks"), c.blocks);
@@ -78,6 +79,65 @@ TEST_F(FreeResultTest, ItShowsThePlayersOwnFiguresAtNormalSpeed) {
         EXPECT_EQ(TextAt("ts_part/Me/name"), "Me") << "no public address is known";
         EXPECT_EQ(SpriteAt("ts_part/Me/boyGril"), c.icon);
         EXPECT_EQ(SpriteAt("phb_part/Bg/Image/Image"), "English_leader");
+        Send(Global::Colse_UIPanel, std::string(kResult));
+    }
+}
+
+TEST_F(FreeResultTest, TheFiguresCountInAndEndExactlyOnTheRecord) {
+    const LeaderParameters record = Result(37, 154, 9.87f, "Boy");
+    Store(record);
+    Open(kResult, "UIFreeResult");
+    EXPECT_NE(TextAt("ts_part/Me/blocks"), "37") << "they start low";
+    int blocks = 0, seconds = 0;
+    float metres = 0;
+    bool between = false;
+    for (int frame = 0; frame < 70; ++frame) {
+        h.StepFrames(1);
+        const int b = std::stoi(TextAt("ts_part/Me/blocks")), t = std::stoi(TextAt("ts_part/Me/time"));
+        const float m = std::stof(TextAt("ts_part/Title/hight/Text"));
+        EXPECT_GE(b, blocks);
+        EXPECT_GE(t, seconds);
+        EXPECT_GE(m, metres);
+        EXPECT_LE(m, record.high);
+        EXPECT_EQ(TextAt("ts_part/Me/height"), TextAt("ts_part/Title/hight/Text"));
+        between = between || (b > 0 && b < record.num);
+        blocks = b;
+        seconds = t;
+        metres = m;
+    }
+    EXPECT_TRUE(between) << "the blocks were counted, not jumped to";
+    EXPECT_EQ(TextAt("ts_part/Me/blocks"), "37");
+    EXPECT_EQ(TextAt("ts_part/Me/time"), "154s");
+    EXPECT_EQ(TextAt("ts_part/Title/hight/Text"), MetresText(record.high));
+    EXPECT_EQ(TextAt("ts_part/Me/height"), "9.87m");
+    // Shown again: counted in again, to the same record.
+    Send(Global::Colse_UIPanel, std::string(kResult));
+    Open(kResult, "UIFreeResult");
+    EXPECT_NE(TextAt("ts_part/Me/time"), "154s");
+    h.StepFrames(60);
+    EXPECT_EQ(TextAt("ts_part/Me/time"), "154s");
+}
+
+TEST_F(FreeResultTest, ARankingThatArrivesWhileTheyCountCountsItsHeadlineInToTheReplysOwnText) {
+    const struct {
+        const char* reply;
+        bool counts;
+    } cases[] = {{"9.87", true}, {"9,87", true}, {"tall", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Store(Result(37, 154, 9.87f, "Boy"));
+        Open(kResult, "UIFreeResult");
+        auto* panel = Panel<UIFreeResult>(kResult);
+        ASSERT_NE(panel, nullptr);
+        panel->SendDataPhList.assign(6, SendData{});
+        panel->SendDataPhList[5].userID = "me";
+        panel->SendDataPhList[5].buildHeight = c.reply;
+        panel->LoadPhB(Result(37, 154, 9.87f, "Boy"));
+        const std::string final = std::string(c.reply) + "m";
+        if (c.counts) EXPECT_NE(TextAt("phb_part/Title/hight/Text"), final);
+        else EXPECT_EQ(TextAt("phb_part/Title/hight/Text"), final) << "a text that is no number is shown as it is";
+        h.StepFrames(60);
+        EXPECT_EQ(TextAt("phb_part/Title/hight/Text"), final);
         Send(Global::Colse_UIPanel, std::string(kResult));
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiImage.h"
 #include "util/AnimationHelpers.h"
+#include "util/CountUp.h"
 #include "util/AnimatorHelper.h"
 #include "util/EaseAction.h"
 #include "util/EasyAnimation.h"
@@ -412,6 +413,49 @@ TEST(AnimationHelpers, FadesReachTheirGoalAndAnUnscaledFadeRunsWhileTheGameIsSto
     EXPECT_NEAR(mover->Position().x, 2, 1e-4f);
     EXPECT_FLOAT_EQ(FadeHelper::SmoothStep(0, 10, 0.5f), 5);
     EXPECT_FLOAT_EQ(FadeHelper::SmoothStep(0, 10, 2), 10);
+}
+
+// ---- CountUp ---------------------------------------------------------------------------------
+
+TEST(CountUp, ClimbsWithoutGoingBackAndLandsExactlyOnTheTarget) {
+    for (const float target : {0.37f, 3.47f, 12.5f, 1234.56f}) {
+        SCOPED_TRACE(target);
+        CountUp count;
+        count.RiseTo(target, 0.5f);
+        EXPECT_EQ(count.Value(), 0);
+        float previous = 0;
+        int steps = 0;
+        while (count.Step(1.0f / 60)) {
+            EXPECT_GE(count.Value(), previous);
+            EXPECT_LE(count.Value(), target);
+            previous = count.Value();
+            ++steps;
+        }
+        EXPECT_EQ(count.Value(), target) << "exactly, not within a rounding";
+        EXPECT_EQ(steps, 30);
+        EXPECT_GT(previous, 0);
+    }
+}
+
+TEST(CountUp, ALowerTargetOrNoTimeJumpsAndTheSameTargetKeepsCounting) {
+    CountUp count;
+    count.RiseTo(10, 1);
+    count.Step(0.5f);
+    const float halfway = count.Value();
+    EXPECT_GT(halfway, 5) << "it eases out: most of the way in the first half";
+    count.RiseTo(10, 1);
+    count.Step(0.5f);
+    EXPECT_EQ(count.Value(), 10) << "the same target is not started again";
+    count.RiseTo(4, 1);
+    EXPECT_EQ(count.Value(), 4);
+    EXPECT_FALSE(count.Counting());
+    count.RiseTo(8, 0);
+    EXPECT_EQ(count.Value(), 8);
+    count.RiseTo(12, 1);
+    count.Step(0.2f);
+    count.JumpTo(0);
+    EXPECT_EQ(count.Value(), 0);
+    EXPECT_FALSE(count.Step(1));
 }
 
 }  // namespace

@@ -139,6 +139,25 @@ void CountdownBadge(cairo_t* cr, int w, int h, Rgb colour, const char* digit) {
         FillPath(cr, [&](cairo_t* c) { StarPath(c, spark.x, spark.y, 20, 8, 4); }, pal::kYellow);
 }
 
+// A puff of dust where a block lands: three soft, overlapping white blobs fading out at their
+// rims (the game tints and fades it).
+void DustPuff(cairo_t* cr, int w, int h) {
+    const double r = std::min(w, h) / 2.0;
+    const auto blob = [&](double cx, double cy, double radius, double alpha) {
+        cairo_pattern_t* soft = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+        cairo_pattern_add_color_stop_rgba(soft, 0.0, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(soft, 0.55, 1, 1, 1, alpha * 0.8);
+        cairo_pattern_add_color_stop_rgba(soft, 1.0, 1, 1, 1, 0);
+        cairo_set_source(cr, soft);
+        cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(soft);
+    };
+    blob(w * 0.36, h * 0.58, r * 0.62, 0.8);
+    blob(w * 0.64, h * 0.56, r * 0.58, 0.8);
+    blob(w * 0.5, h * 0.4, r * 0.6, 0.9);
+}
+
 }  // namespace
 
 void AddField(SpriteList& list) {
@@ -150,6 +169,7 @@ void AddField(SpriteList& list) {
     list.push_back({"field_wall", kCell, kCell, Home::Package, WallTile});
     list.push_back({"field_ruler", 50, 400, Home::Package, Ruler});
     list.push_back({"field_marker", 70, 48, Home::Package, Marker});
+    list.push_back({"field_dust", 64, 64, Home::Package, DustPuff});
     list.push_back({"field_line", 1080, 120, Home::Package, TopLine});
     list.push_back({"field_tray", 1080, 260, Home::Package, Tray});
     list.push_back({"field_slot", 180, 170, Home::Package, Slot});

@@ -37,7 +37,8 @@
     X(Tip_Hide)                \
     X(CoundDown_Start)         \
     X(CoundDown_End)           \
-    X(BlockClick)
+    X(BlockClick)              \
+    X(BlockLanded)
 // clang-format on
 
 namespace qv {

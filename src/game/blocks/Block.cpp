@@ -1,11 +1,14 @@
 #include "game/blocks/Block.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/hub/Facade.h"
 #include "core/hub/GameField.h"
 #include "core/hub/Global.h"
 #include "core/hub/Singleton.h"
+#include "data/SoundManager.h"
+#include "game/blocks/BlockLanding.h"
 #include "game/blocks/MoveBlock.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -35,14 +38,23 @@ void Block::SetUp() {
     GetNode()->SetTag("Block");
     GetNode()->SetLocalPosition({0, 0, 1});
     if (Node* mask = m_Mask.Get()) mask->SetLayer(9);
+    LandingSquash* squash = GetComponent<LandingSquash>();
+    if (!squash) squash = GetNode()->AddComponent<LandingSquash>();
+    squash->SetPictures({m_Sprite.Get(), MaskSprite()});
+    squash->SetEnabled(false);
+    m_Squash = squash;
 }
 
 void Block::OnCollisionEnter2D(const Collision2D& collision) {
     MoveBlock* block = m_Block.Get();
     if (!block) return;
-    if (block->State() != BlockState::Fixed)
-        Singleton<Facade>::Current().SendMessage(Global::Sound_Sfx, std::string("block_collision"));
     const std::string& tag = collision.OtherTag();
+    // A touch is heard as hard as it hits: a block nudged against its neighbour only softly.
+    const float impact = std::fabs(collision.relativeVelocity.x * collision.normal.x +
+                                   collision.relativeVelocity.y * collision.normal.y);
+    if (block->State() != BlockState::Fixed)
+        Singleton<Facade>::Current().SendMessage(Global::Sound_Sfx, SoundEffect{"block_collision", LandingVolume(impact)});
+    if (block->State() == BlockState::Drop && IsPartner(tag)) Land(collision, impact);
     if (!IsPartner(tag)) return;
     // The normal points from the other body to this one: pointing down means the other lies on top.
     if (collision.normal.y < -0.01f && tag != "Ground" && collision.otherCollider) {
@@ -53,6 +65,20 @@ void Block::OnCollisionEnter2D(const Collision2D& collision) {
         ChackState();
     }
     if (block->State() == BlockState::Drop) block->SetState(BlockState::Movable);
+}
+
+void Block::Land(const Collision2D& collision, float impact) {
+    if (LandingSquash* squash = m_Squash.Get()) squash->Play(LandingSquashDepth(impact));
+    // The dust rises under the middle of the block, at the height it touched (the first contact
+    // point alone is often one corner).
+    Vec2 under = collision.point;
+    float width = 0;
+    if (m_Sprite && m_Sprite->GetSprite()) {
+        const Bounds drawn = m_Sprite->WorldBounds();
+        under.x = drawn.center.x;
+        width = drawn.size.x;
+    }
+    Singleton<Facade>::Current().SendMessage(GameField::BlockLanded, BlockLanding{under, impact, width});
 }
 
 void Block::OnCollisionExit2D(const Collision2D& collision) {

@@ -15,6 +15,7 @@
 namespace qv {
 
 class Collider2D;
+class LandingSquash;
 class MoveBlock;
 class SpriteRenderer;
 
@@ -43,12 +44,15 @@ private:
     void SetUp();
     void ChackState();
     void WallRule();
+    /// The first touch after a drop: the squash, the dust and its sound.
+    void Land(const Collision2D& collision, float impact);
     SpriteRenderer* MaskSprite() const;
 
     Ref<Collider2D> m_Collider;
     Ref<SpriteRenderer> m_Sprite;
     Ref<MoveBlock> m_Block;
     Ref<Node> m_Mask;
+    Ref<LandingSquash> m_Squash;
     std::vector<std::string> m_Collisions;
     bool m_setUp = false;
 };

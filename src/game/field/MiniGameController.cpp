@@ -85,6 +85,7 @@ void MiniGameController::Awake() {
     m_State.m_ScaleSYS = 2 * m_WorldScreenHeight / static_cast<float>(screenH);
 
     FindNodes();
+    if (Node* panel = m_Panel.Get()) m_Dust = panel->AddComponent<LandingDust>();
     if (Node* panel = m_Panel.Get()) {
         Node* level = GetScene() ? GetScene()->CreateNode("Level", panel) : nullptr;
         if (level) {
@@ -260,6 +261,7 @@ void MiniGameController::ResetPanel() {
 void MiniGameController::ResetController() {
     ResetPanel();
     ClearPool();
+    if (LandingDust* dust = m_Dust.Get()) dust->Clear();
     over = false;
 }
 

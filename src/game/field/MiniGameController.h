@@ -20,10 +20,12 @@
 #include "core/hub/ICommand.h"
 #include "game/blocks/BlockMaker.h"
 #include "game/blocks/FieldState.h"
+#include "game/field/LandingDust.h"
 #include "platform/anim/Tween.h"
 #include "platform/render/Tile.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Routine.h"
+#include "util/CountUp.h"
 
 namespace qv {
 
@@ -71,8 +73,15 @@ public:
     virtual Routine DrawTileMap();
     virtual Routine AddDrawTileMap(int min, int max);
     virtual Vec2 WorldToView(Vec3 p) const;
-    /// Keeps the height marker and its label on the tower top while the panel scrolls.
+    /// Keeps the height marker and its label on the tower top while the panel scrolls, and
+    /// counts the label up to a new height.
     void LateUpdate() override;
+    /// Real seconds the height label takes to count up to a new, greater height.
+    static constexpr float kHeightCountSeconds = 0.45f;
+    /// The height the label shows now (counting up to Height, or on it).
+    float ShownHeight() const { return m_HeightCount.Value(); }
+    /// The dust of landing blocks, on the panel.
+    LandingDust* Dust() const { return m_Dust.Get(); }
 
     /// Free mode's end: clears the field before the result is produced.
     void FreeOverBefore();
@@ -164,6 +173,9 @@ private:
     void ResetPanel();
     /// Places the label beside the marker.
     void PlaceHeightLabel();
+    /// The label's text for the height it shows now: the counted figure cut to hundredths as
+    /// heights are, and the height itself once there.
+    void ShowHeightText();
     float PanelY() const;
 
     bool m_registered = false;
@@ -177,6 +189,8 @@ private:
     float m_ReportOnPanel = 0;
     float m_MarkerOnPanel = 0;
     float m_MarkerPanelY = 0;
+    CountUp m_HeightCount;
+    Ref<LandingDust> m_Dust;
 };
 
 }  // namespace qv

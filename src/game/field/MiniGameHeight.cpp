@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -47,8 +48,16 @@ void MiniGameController::SetSliderPos(float y, float text) {
     marker->SetLocalPosition({p.x, y, p.z});
     m_MarkerPanelY = PanelY();
     m_MarkerOnPanel = y - m_MarkerPanelY;
-    if (Text* label = m_Height.Get()) label->SetText(MetresText(text));
+    m_HeightCount.RiseTo(text, kHeightCountSeconds);
+    ShowHeightText();
     PlaceHeightLabel();
+}
+
+void MiniGameController::ShowHeightText() {
+    Text* label = m_Height.Get();
+    if (!label) return;
+    const float shown = m_HeightCount.Counting() ? std::floor(m_HeightCount.Value() * 100) / 100 : m_HeightCount.Target();
+    label->SetText(MetresText(shown));
 }
 
 void MiniGameController::PlaceHeightLabel() {
@@ -69,6 +78,8 @@ float MiniGameController::PanelY() const {
 }
 
 void MiniGameController::LateUpdate() {
+    // The label waits with the marker while the panel moves.
+    if (m_HeightCount.Counting() && !move && m_HeightCount.Step(Time::unscaledDeltaTime())) ShowHeightText();
     // The marker stands beside the field, not on the panel: it follows the panel's scroll.
     const float panelY = PanelY();
     if (panelY == m_MarkerPanelY) return;

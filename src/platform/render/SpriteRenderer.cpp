@@ -15,6 +15,7 @@ Affine2 SpriteRenderer::SpriteToWorld() const {
     Affine2 m = GetNode()->LocalToWorld();
     if (m_FlipX || m_FlipY)  // mirrored about the pivot, as the node's scale would
         m = m * Affine2::Trs({}, 0, {m_FlipX ? -1.0f : 1.0f, m_FlipY ? -1.0f : 1.0f});
+    if (m_HasDrawTransform) m = m_DrawTransform * m;
     return m;
 }
 

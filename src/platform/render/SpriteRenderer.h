@@ -32,6 +32,15 @@ public:
     void SetSize(Vec2 size) { m_Size = size; }
     Vec2 GetSize() const { return m_Size; }
 
+    /// A transform of the picture alone, in world space, applied after the node's: a squash that
+    /// the collider on the same node never sees. None by default.
+    void SetDrawTransform(const Affine2& world) {
+        m_DrawTransform = world;
+        m_HasDrawTransform = true;
+    }
+    void ClearDrawTransform() { m_HasDrawTransform = false; }
+    bool HasDrawTransform() const { return m_HasDrawTransform; }
+
     Bounds WorldBounds() const override;
     void Draw(Renderer& renderer, const CameraView& view) override;
 
@@ -44,6 +53,9 @@ public:
 
 private:
     Affine2 SpriteToWorld() const;
+
+    Affine2 m_DrawTransform;
+    bool m_HasDrawTransform = false;
 };
 
 }  // namespace qv

@@ -44,7 +44,7 @@ const NameCase kGameField[] = {
     {&GameField::GuideSkip, "GameField22"},         {&GameField::GuideOver, "GameField23"},
     {&GameField::Tip_Show, "GameField24"},          {&GameField::Tip_Hide, "GameField25"},
     {&GameField::CoundDown_Start, "GameField26"},   {&GameField::CoundDown_End, "GameField27"},
-    {&GameField::BlockClick, "GameField28"},
+    {&GameField::BlockClick, "GameField28"},       {&GameField::BlockLanded, "GameField29"},
 };
 
 const NameCase kDefine[] = {
@@ -70,7 +70,7 @@ TEST(NameTablesTest, GlobalFieldsAreNumberedByPosition) {
 }
 
 TEST(NameTablesTest, GameFieldFieldsAreNumberedByPosition) {
-    EXPECT_EQ(GameField::kCount, 29);
+    EXPECT_EQ(GameField::kCount, 30);
     ExpectValues(kGameField);
 }
 
