@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "rank/RankStore.h"
 
@@ -38,17 +39,33 @@ public:
 
     ~PostgresRankStore() override { PQfinish(m_Db); }
 
-    RankEntry Insert(RankEntry entry) override {
-        const std::string sex = std::to_string(entry.userSex), count = std::to_string(entry.buildCount),
-                          time = std::to_string(entry.userGameTime), height = Real(entry.buildHeight),
-                          created = std::to_string(entry.createdAt);
-        const char* values[] = {entry.userID.c_str(), entry.ip.c_str(), entry.country.c_str(), sex.c_str(),
-                                count.c_str(),        time.c_str(),     height.c_str(),          created.c_str()};
-        PgResult inserted(PQexecPrepared(m_Db, "insert_result", 8, values, nullptr, nullptr, 0));
-        if (inserted.Status() != PGRES_TUPLES_OK || PQntuples(inserted.result) != 1)
+    std::vector<RankEntry> InsertAll(std::vector<RankEntry> entries) override {
+        if (entries.empty()) return entries;
+        // The whole batch as eight array parameters: one statement, one round trip, one
+        // transaction. Each column is a list in the batch's order.
+        std::string users, ips, countries, sexes, counts, times, heights, created;
+        for (const RankEntry& e : entries) {
+            AppendText(users, e.userID);
+            AppendText(ips, e.ip);
+            AppendText(countries, e.country);
+            AppendItem(sexes, std::to_string(e.userSex));
+            AppendItem(counts, std::to_string(e.buildCount));
+            AppendItem(times, std::to_string(e.userGameTime));
+            AppendItem(heights, Real(e.buildHeight));
+            AppendItem(created, std::to_string(e.createdAt));
+        }
+        std::string* columns[] = {&users, &ips, &countries, &sexes, &counts, &times, &heights, &created};
+        const char* values[8];
+        for (int i = 0; i < 8; ++i) {
+            *columns[i] = "{" + *columns[i] + "}";
+            values[i] = columns[i]->c_str();
+        }
+        PgResult inserted(PQexecPrepared(m_Db, "insert_results", 8, values, nullptr, nullptr, 0));
+        if (inserted.Status() != PGRES_TUPLES_OK || PQntuples(inserted.result) != static_cast<int>(entries.size()))
             throw std::runtime_error("RankStore: " + Trim(PQerrorMessage(m_Db)));
-        entry.id = std::strtoll(PQgetvalue(inserted.result, 0, 0), nullptr, 10);
-        return entry;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].id = std::strtoll(PQgetvalue(inserted.result, static_cast<int>(i), 0), nullptr, 10);
+        return entries;
     }
 
     void ForEach(const std::function<void(const RankEntry&)>& visit) override {
@@ -79,9 +96,19 @@ private:
              "id BIGSERIAL PRIMARY KEY, user_id TEXT NOT NULL, ip TEXT NOT NULL, "
              "country TEXT NOT NULL, user_sex INTEGER NOT NULL, build_count INTEGER NOT NULL, "
              "game_time INTEGER NOT NULL, build_height DOUBLE PRECISION NOT NULL, created_at BIGINT NOT NULL)");
-        PgResult prepared(PQprepare(m_Db, "insert_result",
-                                    "INSERT INTO results (user_id, ip, country, user_sex, build_count, game_time, "
-                                    "build_height, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+        // The ids are drawn first, once per row in the batch's order, so each row's id is known
+        // without trusting the order of an INSERT's RETURNING rows. A data-modifying WITH runs
+        // whole even though the answer reads only the drawn ids.
+        PgResult prepared(PQprepare(m_Db, "insert_results",
+                                    "WITH batch AS MATERIALIZED ("
+                                    "  SELECT nextval(pg_get_serial_sequence('results', 'id')) AS id, b.* FROM unnest("
+                                    "    $1::text[], $2::text[], $3::text[], $4::integer[], $5::integer[], $6::integer[],"
+                                    "    $7::double precision[], $8::bigint[]) WITH ORDINALITY"
+                                    "    AS b(user_id, ip, country, user_sex, build_count, game_time, build_height, created_at, n)),"
+                                    " stored AS (INSERT INTO results (id, user_id, ip, country, user_sex, build_count, game_time,"
+                                    "  build_height, created_at) SELECT id, user_id, ip, country, user_sex, build_count, game_time,"
+                                    "  build_height, created_at FROM batch)"
+                                    " SELECT id FROM batch ORDER BY n",
                                     8, nullptr));
         if (prepared.Status() != PGRES_COMMAND_OK) throw std::runtime_error("RankStore: " + Trim(PQerrorMessage(m_Db)));
     }
@@ -111,6 +138,21 @@ private:
         char text[32];
         std::snprintf(text, sizeof text, "%.17g", value);
         return text;
+    }
+
+    /// An element of a text array literal, quoted so any character stands for itself.
+    static void AppendText(std::string& list, const std::string& text) {
+        if (!list.empty()) list += ',';
+        list += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') list += '\\';
+            list += c;
+        }
+        list += '"';
+    }
+    static void AppendItem(std::string& list, const std::string& item) {
+        if (!list.empty()) list += ',';
+        list += item;
     }
 
     static std::string Trim(std::string text) {
