@@ -24,6 +24,7 @@
 #include "ThrowawayPostgres.h"
 #include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
+#include "page/LeaderboardPage.h"
 #include "platform/net/HttpClient.h"
 #include "rank/RankService.h"
 
@@ -345,6 +346,23 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     }
     server.Stop();
     thread.join();
+}
+
+TEST(LeaderboardPage, TheCountryHasALineOfItsOwnUnderTheMaskedName) {
+    RankEntry far;
+    far.ip = "211.*.*.1";
+    far.country = "Korea, Republic of";  // long enough to wrap a phone's column
+    far.buildHeight = 20.25;
+    RankEntry local = far;
+    local.ip = "127.*.*.1";
+    local.country = "";
+    RankEntry odd = far;
+    odd.country = "<Atlantis>";
+    const std::string page = LeaderboardPage({far, local, odd});
+    EXPECT_NE(page.find("</span>211***1<span class=country>Korea, Republic of</span></td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("</span>127***1</td>"), std::string::npos) << "no empty country line";
+    EXPECT_NE(page.find("<span class=country>&lt;Atlantis&gt;</span>"), std::string::npos);
+    EXPECT_NE(page.find("<th class=rank>#</th>"), std::string::npos) << "the header sits over the centred ranks";
 }
 
 TEST(GeoIpCountry, LocalAddressesHaveNoCountry) {
