@@ -1,5 +1,7 @@
 #include <libpq-fe.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -69,16 +71,24 @@ public:
     }
 
     void ForEach(const std::function<void(const RankEntry&)>& visit) override {
-        // Row by row, so a million results never sit in memory twice.
-        if (!PQsendQuery(m_Db, "SELECT id, user_id, ip, country, user_sex, build_count, game_time, build_height, "
-                               "created_at FROM results") ||
+        // Row by row, so a million results never sit in memory twice, and in binary, so neither
+        // side turns numbers into text and back (a good part of a start-up with a million).
+        if (!PQsendQueryParams(m_Db, "SELECT id, user_id, ip, country, user_sex, build_count, game_time, build_height, "
+                                     "created_at FROM results",
+                               0, nullptr, nullptr, nullptr, nullptr, 1) ||
             !PQsetSingleRowMode(m_Db))
             throw std::runtime_error("RankStore: " + Trim(PQerrorMessage(m_Db)));
         std::string failure;
         while (PGresult* raw = PQgetResult(m_Db)) {
             PgResult row(raw);
             if (row.Status() == PGRES_SINGLE_TUPLE) {
-                if (failure.empty()) visit(Read(row.result));
+                if (failure.empty()) {
+                    try {
+                        visit(Read(row.result));
+                    } catch (const std::exception& e) {
+                        failure = e.what();  // the rest of the rows are still read off the connection
+                    }
+                }
             } else if (row.Status() != PGRES_TUPLES_OK && failure.empty()) {
                 failure = Trim(PQresultErrorMessage(row.result));
             }
@@ -118,18 +128,31 @@ private:
         if (done.Status() != PGRES_COMMAND_OK) throw std::runtime_error("RankStore: " + Trim(PQerrorMessage(m_Db)));
     }
 
+    /// A binary column of `size` bytes (network order); a stored table of other types is refused.
+    static std::uint64_t Number(const PGresult* row, int column, int size) {
+        if (PQgetlength(row, 0, column) != size) throw std::runtime_error("the results table has unexpected column types");
+        const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(row, 0, column));
+        std::uint64_t value = 0;
+        for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
+        return value;
+    }
+    static std::int32_t Int4(const PGresult* row, int column) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number(row, column, 4)));
+    }
+    static std::int64_t Int8(const PGresult* row, int column) { return static_cast<std::int64_t>(Number(row, column, 8)); }
+
     static RankEntry Read(const PGresult* row) {
-        const auto text = [row](int column) { return std::string(PQgetvalue(row, 0, column)); };
+        const auto text = [row](int column) { return std::string(PQgetvalue(row, 0, column), PQgetlength(row, 0, column)); };
         RankEntry e;
-        e.id = std::strtoll(PQgetvalue(row, 0, 0), nullptr, 10);
+        e.id = Int8(row, 0);
         e.userID = text(1);
         e.ip = text(2);
         e.country = text(3);
-        e.userSex = std::atoi(PQgetvalue(row, 0, 4));
-        e.buildCount = std::atoi(PQgetvalue(row, 0, 5));
-        e.userGameTime = std::atoi(PQgetvalue(row, 0, 6));
-        e.buildHeight = std::strtod(PQgetvalue(row, 0, 7), nullptr);
-        e.createdAt = std::strtoll(PQgetvalue(row, 0, 8), nullptr, 10);
+        e.userSex = Int4(row, 4);
+        e.buildCount = Int4(row, 5);
+        e.userGameTime = Int4(row, 6);
+        e.buildHeight = std::bit_cast<double>(Number(row, 7, 8));
+        e.createdAt = Int8(row, 8);
         return e;
     }
 
