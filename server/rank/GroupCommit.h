@@ -48,13 +48,13 @@ private:
         std::vector<Waiter*> waiters;
         waiters.swap(m_Queued);
         lock.unlock();
-        std::vector<Job*> batch;
-        batch.reserve(waiters.size());
-        for (Waiter* w : waiters) batch.push_back(w->job);
         try {
+            std::vector<Job*> batch;
+            batch.reserve(waiters.size());
+            for (Waiter* w : waiters) batch.push_back(w->job);
             m_Run(batch);
         } catch (...) {
-            for (Job* each : batch) each->failure = std::current_exception();
+            for (Waiter* w : waiters) w->job->failure = std::current_exception();
         }
         lock.lock();
         m_Running = false;

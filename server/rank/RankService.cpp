@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -150,6 +151,7 @@ void RankService::CommitBatch(const std::vector<Posting*>& batch) {
     entries.reserve(batch.size());
     for (const Posting* posting : batch) entries.push_back(posting->entry);
     entries = m_Store->InsertAll(std::move(entries));
+    if (entries.size() != batch.size()) throw std::runtime_error("RankStore: the store lost part of a batch");
     std::lock_guard lock(m_OrderMutex);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Posting& posting = *batch[i];
