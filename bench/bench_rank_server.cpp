@@ -1,7 +1,9 @@
 // quorvel-rank under load, as a deployment meets it: a million stored results, then 64 clients
 // posting results over kept-alive loopback connections at once; on SQLite and on PostgreSQL.
 // Reports the requests answered a second and the 50th and 99th percentile of a request's time,
-// and the server's start-up (rebuilding the ranking order from the store).
+// and the server's start-up (rebuilding the ranking order from the store). The store's own share
+// is reported beside them: how long its transactions took (p50/p99) and how many posts went in
+// each, so a slow tail can be told apart from queueing in the HTTP layer.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <libpq-fe.h>
@@ -83,6 +85,35 @@ const std::optional<std::string>& Postgres() {
 
 enum Store { kSqlite, kPostgres };
 
+/// Times each transaction of the store it wraps and counts the posts that went in it.
+class TimedStore : public RankStore {
+public:
+    explicit TimedStore(std::unique_ptr<RankStore> inner) : m_Inner(std::move(inner)) {}
+    std::vector<RankEntry> InsertAll(std::vector<RankEntry> entries) override {
+        const std::size_t posts = entries.size();
+        const auto start = Clock::now();
+        auto stored = m_Inner->InsertAll(std::move(entries));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::lock_guard lock(m_Mutex);
+        commitMs.push_back(ms);
+        this->posts += posts;
+        return stored;
+    }
+    void ForEach(const std::function<void(const RankEntry&)>& visit) override { m_Inner->ForEach(visit); }
+
+    std::vector<double> commitMs;
+    std::size_t posts = 0;
+
+private:
+    std::unique_ptr<RankStore> m_Inner;
+    std::mutex m_Mutex;
+};
+
+double Percentile(std::vector<double> sorted, double q) {
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * (sorted.size() - 1))];
+}
+
 std::unique_ptr<RankStore> Open(Store store) {
     return store == kSqlite ? OpenSqliteStore(SqliteFile().string()) : OpenPostgresStore(*Postgres());
 }
@@ -110,7 +141,9 @@ BENCHMARK(BM_ServerStartUp)->Arg(kSqlite)->Arg(kPostgres)->Iterations(3)->Unit(b
 void BM_SaveAndList64Clients(benchmark::State& state) {
     const auto store = static_cast<Store>(state.range(0));
     if (!Available(state, store)) return;
-    RankService service(Open(store));
+    auto timed = std::make_unique<TimedStore>(Open(store));
+    TimedStore& commits = *timed;
+    RankService service(std::move(timed));
     ServerOptions options;
     options.postsPerMinute = 1000000;  // every client posts from the loopback address
     options.keepAliveRequests = 1000;
@@ -159,10 +192,11 @@ void BM_SaveAndList64Clients(benchmark::State& state) {
     if (latencies.size() != expected)
         state.SkipWithError((std::to_string(expected - latencies.size()) + " of " + std::to_string(expected) +
                              " requests were not answered 200; the first: " + failures).c_str());
-    std::sort(latencies.begin(), latencies.end());
-    const auto at = [&](double q) { return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["p50_ms"] = Percentile(latencies, 0.50);
+    state.counters["p99_ms"] = Percentile(latencies, 0.99);
+    state.counters["commit_p50_ms"] = Percentile(commits.commitMs, 0.50);
+    state.counters["commit_p99_ms"] = Percentile(commits.commitMs, 0.99);
+    state.counters["posts_per_commit"] = commits.commitMs.empty() ? 0.0 : static_cast<double>(commits.posts) / commits.commitMs.size();
     state.counters["requests"] = benchmark::Counter(static_cast<double>(latencies.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SaveAndList64Clients)->Arg(kSqlite)->Arg(kPostgres)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

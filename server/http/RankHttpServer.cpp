@@ -65,6 +65,7 @@ void RankHttpServer::Routes() {
     const auto workers = static_cast<size_t>(std::max(1, m_Options.workers));
     s.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     s.set_keep_alive_max_count(static_cast<size_t>(std::max(1, m_Options.keepAliveRequests)));
+    s.set_keep_alive_timeout(std::max(1, m_Options.keepAliveSeconds));
     s.set_read_timeout(5, 0);
     // A reply's head and body are separate writes: without this, each answer waits on the
     // client's delayed acknowledgement (tens of milliseconds).

@@ -32,8 +32,11 @@ struct ServerOptions {
     /// an idle client).
     int keepAliveRequests = 100;
     /// Connections served at once: a kept-alive connection holds its worker between requests,
-    /// so this many clients are answered without queueing.
-    int workers = 64;
+    /// so this many clients are answered without queueing. Twice the 64 players that may post
+    /// together, so a new connection never waits for a kept-alive one to go idle.
+    int workers = 128;
+    /// Seconds an idle kept-alive connection keeps its worker before it is closed.
+    int keepAliveSeconds = 2;
 };
 
 class RankHttpServer {

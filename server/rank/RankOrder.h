@@ -24,16 +24,17 @@ public:
         m_Tree.insert(KeyOf(entry));
         m_Entries[entry.id] = entry;
     }
-    /// Every entry at once, as at start: inserted best first, so each insertion walks the same
-    /// warm edge of the tree instead of a random path through a million nodes.
+    /// Every entry at once, as at start: the keys are sorted apart from the entries (small and
+    /// flat, so the sort moves little) and inserted best first, so each insertion walks the
+    /// same warm edge of the tree instead of a random path through a million nodes.
     void Build(std::vector<RankEntry> entries) {
-        std::sort(entries.begin(), entries.end(),
-                  [](const RankEntry& a, const RankEntry& b) { return KeyOf(a) < KeyOf(b); });
+        std::vector<RankKey> keys;
+        keys.reserve(entries.size());
+        for (const RankEntry& entry : entries) keys.push_back(KeyOf(entry));
+        std::sort(keys.begin(), keys.end());
+        for (const RankKey& key : keys) m_Tree.insert(key);
         m_Entries.reserve(m_Entries.size() + entries.size());
-        for (RankEntry& entry : entries) {
-            m_Tree.insert(KeyOf(entry));
-            m_Entries.emplace(entry.id, std::move(entry));
-        }
+        for (RankEntry& entry : entries) m_Entries.emplace(entry.id, std::move(entry));
     }
     std::size_t Size() const { return m_Tree.size(); }
     /// 1-based rank of a stored entry.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +70,9 @@ Reply Refusal(int status, const std::string& message) {
 }
 
 RankService::RankService(std::unique_ptr<RankStore> store, CountryLookup country)
-    : m_Store(std::move(store)), m_Country(std::move(country)) {
+    : m_Store(std::move(store)),
+      m_Country(std::move(country)),
+      m_Commits([this](const std::vector<Posting*>& batch) { CommitBatch(batch); }) {
     std::vector<RankEntry> stored;
     m_Store->ForEach([&stored](const RankEntry& e) { stored.push_back(e); });
     m_Order.Build(std::move(stored));
@@ -126,36 +129,48 @@ Reply RankService::SaveAndList(const Form& form, const std::string& caller) {
     entry.buildHeight = metres;
     entry.createdAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 
-    // Only the store and the order are shared: the reply is built after the lock is let go, so
+    // Only the store and the order are shared: the reply is built after the batch is done, so
     // many players' answers are written at once.
-    std::optional<RankEntry> around[5];
-    std::size_t rank = 0;
-    {
-        std::lock_guard lock(m_Mutex);
-        entry = m_Store->Insert(std::move(entry));  // committed before it is ranked or answered
-        m_Order.Insert(entry);
-        rank = m_Order.RankOf(entry);
-        for (std::size_t r = 1; r <= 3; ++r) around[r - 1] = m_Order.At(r);
-        around[3] = rank > 1 ? m_Order.At(rank - 1) : std::nullopt;
-        around[4] = m_Order.At(rank + 1);
-    }
+    Posting posting;
+    posting.entry = std::move(entry);
+    m_Commits.Submit(posting);  // committed before it is ranked or answered; throws if not
+    const auto& around = posting.around;
+    const std::size_t rank = posting.rank;
     json list = json::array();
     for (std::size_t r = 1; r <= 3; ++r) list.push_back(EntryJson(around[r - 1], r));
     list.push_back(EntryJson(around[3], rank - 1));
     list.push_back(EntryJson(around[4], rank + 1));
-    list.push_back(EntryJson(entry, rank));
+    list.push_back(EntryJson(posting.entry, rank));
     const json body = {{"error", ""}, {"msg", "success"}, {"status", "200"}, {"timestamp", Now()},
                        {"obj", {{"rotineRankList", list}}}};
     return {200, body.dump()};
 }
 
+void RankService::CommitBatch(const std::vector<Posting*>& batch) {
+    std::vector<RankEntry> entries;
+    entries.reserve(batch.size());
+    for (const Posting* posting : batch) entries.push_back(posting->entry);
+    entries = m_Store->InsertAll(std::move(entries));
+    if (entries.size() != batch.size()) throw std::runtime_error("RankStore: the store lost part of a batch");
+    std::lock_guard lock(m_OrderMutex);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Posting& posting = *batch[i];
+        posting.entry = std::move(entries[i]);
+        m_Order.Insert(posting.entry);
+        posting.rank = m_Order.RankOf(posting.entry);
+        for (std::size_t r = 1; r <= 3; ++r) posting.around[r - 1] = m_Order.At(r);
+        posting.around[3] = posting.rank > 1 ? m_Order.At(posting.rank - 1) : std::nullopt;
+        posting.around[4] = m_Order.At(posting.rank + 1);
+    }
+}
+
 std::size_t RankService::Count() const {
-    std::lock_guard lock(m_Mutex);
+    std::lock_guard lock(m_OrderMutex);
     return m_Order.Size();
 }
 
 std::vector<RankEntry> RankService::Top(std::size_t count) const {
-    std::lock_guard lock(m_Mutex);
+    std::lock_guard lock(m_OrderMutex);
     std::vector<RankEntry> top;
     for (std::size_t r = 1; r <= count; ++r)
         if (auto e = m_Order.At(r)) top.push_back(*e);

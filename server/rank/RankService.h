@@ -4,14 +4,19 @@
 // just above and below the new one, and the new one itself, which carries its rank in
 // "listNumber"). Slots that have no result (a ranking of fewer than six) are blank entries, so the
 // new result is always the sixth. Thread-safe; used in-process by the game and by quorvel-rank.
+// Posts that arrive together are committed in one transaction (GroupCommit); each is answered
+// only once its transaction has committed.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "rank/GroupCommit.h"
 #include "rank/RankOrder.h"
 #include "rank/RankStore.h"
 
@@ -34,6 +39,8 @@ public:
 
     /// "/routineRank/saveAndList": `caller` is the address the request came from, used when the
     /// form's "ip" is empty. A refused form gets status 400 and a JSON body naming the field.
+    /// Throws std::runtime_error when the store cannot commit the result (nor the rest of its
+    /// batch): such a result is not acknowledged.
     Reply SaveAndList(const Form& form, const std::string& caller);
 
     std::size_t Count() const;
@@ -49,10 +56,21 @@ public:
     static constexpr double kMaxMetresPerBlock = 3.0;
 
 private:
-    mutable std::mutex m_Mutex;
-    std::unique_ptr<RankStore> m_Store;
+    /// One post on its way through a batch: the checked entry in, its place in the order out.
+    struct Posting {
+        RankEntry entry;
+        std::size_t rank = 0;
+        std::optional<RankEntry> around[5];  // the top three, the one above, the one below
+        std::exception_ptr failure;
+    };
+    /// Commits the batch, then ranks each entry in the batch's order, as if posted one by one.
+    void CommitBatch(const std::vector<Posting*>& batch);
+
+    std::unique_ptr<RankStore> m_Store;  // used by the running batch only
     CountryLookup m_Country;
+    mutable std::mutex m_OrderMutex;
     RankOrder m_Order;
+    GroupCommit<Posting> m_Commits;
 };
 
 /// A JSON refusal in the reply's own shape.

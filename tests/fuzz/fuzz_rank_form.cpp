@@ -17,9 +17,9 @@ namespace {
 
 class MemoryStore : public qv::rank::RankStore {
 public:
-    qv::rank::RankEntry Insert(qv::rank::RankEntry entry) override {
-        entry.id = ++m_Last;
-        return entry;
+    std::vector<qv::rank::RankEntry> InsertAll(std::vector<qv::rank::RankEntry> entries) override {
+        for (auto& entry : entries) entry.id = ++m_Last;
+        return entries;
     }
     void ForEach(const std::function<void(const qv::rank::RankEntry&)>&) override {}
 

@@ -2,20 +2,29 @@
 // PostgreSQL, and on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <libpq-fe.h>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "ThrowawayPostgres.h"
 #include "geo/GeoIpCountry.h"
 #include "http/RankHttpServer.h"
+#include "page/LeaderboardPage.h"
 #include "platform/net/HttpClient.h"
 #include "rank/RankService.h"
 
@@ -85,6 +94,177 @@ TEST_P(RankStoreTest, RepliesTopThreeNeighboursAndOwnAndSurvivesARestart) {
     service.SaveAndList(Result("quick", "50", "10"), "");
     EXPECT_EQ(List(service.SaveAndList(Result("tie", "50", "10"), ""))[5]["listNumber"], 1);
     EXPECT_EQ(service.Top(3)[1].userID, "quick");
+}
+
+// A store that holds the first transaction until released, so the posts that arrive meanwhile
+// queue up and go in one batch, and that records each batch it is given.
+class GatedStore : public RankStore {
+public:
+    explicit GatedStore(std::unique_ptr<RankStore> inner) : m_Inner(std::move(inner)) {}
+    std::vector<RankEntry> InsertAll(std::vector<RankEntry> entries) override {
+        {
+            std::unique_lock lock(m_Mutex);
+            const bool first = m_Batches.empty();
+            std::vector<std::string> users;
+            for (const RankEntry& e : entries) users.push_back(e.userID);
+            m_Batches.push_back(users);
+            if (first) m_Open.wait(lock, [this] { return m_Released; });
+        }
+        try {
+            return m_Inner->InsertAll(std::move(entries));
+        } catch (...) {
+            std::lock_guard lock(m_Mutex);
+            m_Failed.push_back(m_Batches.back());
+            throw;
+        }
+    }
+    void ForEach(const std::function<void(const RankEntry&)>& visit) override { m_Inner->ForEach(visit); }
+    void Release() {
+        std::lock_guard lock(m_Mutex);
+        m_Released = true;
+        m_Open.notify_all();
+    }
+    std::vector<std::vector<std::string>> Batches() {
+        std::lock_guard lock(m_Mutex);
+        return m_Batches;
+    }
+    std::vector<std::vector<std::string>> Failed() {
+        std::lock_guard lock(m_Mutex);
+        return m_Failed;
+    }
+
+private:
+    std::unique_ptr<RankStore> m_Inner;
+    std::mutex m_Mutex;
+    std::condition_variable m_Open;
+    bool m_Released = false;
+    std::vector<std::vector<std::string>> m_Batches, m_Failed;
+};
+
+/// Makes the store refuse any result posted by `user`, as a full disk or a broken table would.
+void RefuseUser(const std::optional<std::string>& postgres, const fs::path& sqliteFile, const std::string& user) {
+    if (postgres) {
+        PGconn* db = PQconnectdb(postgres->c_str());
+        PGresult* done = PQexec(db, ("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.user_id = '" + user +
+                                     "' THEN RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+                                     "CREATE TRIGGER refuse BEFORE INSERT ON results FOR EACH ROW EXECUTE FUNCTION refuse();")
+                                        .c_str());
+        EXPECT_EQ(PQresultStatus(done), PGRES_COMMAND_OK) << PQerrorMessage(db);
+        PQclear(done);
+        PQfinish(db);
+        return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(sqliteFile.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, ("CREATE TRIGGER refuse BEFORE INSERT ON results WHEN NEW.user_id = '" + user +
+                                "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END").c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+/// `posts` results posted at once, one thread each, while the first transaction is held, so
+/// all but the first go in one batch. Each thread's reply (or failure) comes back in its slot.
+struct Burst {
+    std::vector<Reply> replies;
+    std::vector<std::string> failures;
+};
+Burst PostTogether(RankService& service, GatedStore& gate, int posts, const std::function<Form(int)>& form) {
+    Burst burst{std::vector<Reply>(posts), std::vector<std::string>(posts)};
+    std::vector<std::thread> threads;
+    auto post = [&](int i) {
+        try {
+            burst.replies[i] = service.SaveAndList(form(i), "");
+        } catch (const std::exception& e) {
+            burst.failures[i] = e.what();
+        }
+    };
+    threads.emplace_back(post, 0);
+    test::WaitReal([&] { return !gate.Batches().empty(); });
+    for (int i = 1; i < posts; ++i) threads.emplace_back(post, i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue behind the first
+    gate.Release();
+    for (auto& t : threads) t.join();
+    return burst;
+}
+
+TEST_P(RankStoreTest, PostsArrivingTogetherShareATransactionAndEachGetsItsOwnRank) {
+    constexpr int kPosts = 24;
+    auto owned = std::make_unique<GatedStore>(Open());
+    GatedStore& gate = *owned;
+    RankService service(std::move(owned));
+    // Distinct heights, posted in a scrambled order: 1 m, 2 m, ... by thread (i * 7) % 24.
+    const auto height = [](int i) { return (i * 7) % kPosts + 1; };
+    const Burst burst = PostTogether(service, gate, kPosts, [&](int i) {
+        return Result("p" + std::to_string(i), std::to_string(height(i)));
+    });
+    const auto batches = gate.Batches();
+    ASSERT_GE(batches.size(), 2u);
+    EXPECT_GT(batches[1].size(), 1u) << "the posts that waited went together";
+    EXPECT_LT(batches.size(), static_cast<std::size_t>(kPosts));
+
+    // Each reply is its own post's, ranked as if the posts had come one by one in the order
+    // they were committed (the store's ids): above it exactly the higher ones stored before it.
+    std::map<std::string, std::int64_t> ids;
+    EXPECT_EQ(RankService{Open()}.Count(), static_cast<std::size_t>(kPosts)) << "all of them are in the store";
+    Open()->ForEach([&](const RankEntry& e) { ids[e.userID] = e.id; });
+    ASSERT_EQ(ids.size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i) {
+        ASSERT_EQ(burst.replies[i].status, 200) << burst.failures[i];
+        const json list = List(burst.replies[i]);
+        const std::string me = "p" + std::to_string(i);
+        EXPECT_EQ(list[5]["userID"], me);
+        int above = 0;
+        for (int j = 0; j < kPosts; ++j)
+            if (height(j) > height(i) && ids["p" + std::to_string(j)] < ids[me]) ++above;
+        EXPECT_EQ(list[5]["listNumber"], above + 1) << me;
+        if (above > 0) {
+            EXPECT_GT(std::stod(list[3]["buildHeight"].get<std::string>()), height(i));
+        }
+        if (list[4]["userID"] != "") {
+            EXPECT_LT(std::stod(list[4]["buildHeight"].get<std::string>()), height(i));
+        }
+    }
+    EXPECT_EQ(service.Count(), static_cast<std::size_t>(kPosts));
+    EXPECT_EQ(service.Top(1)[0].buildHeight, kPosts);
+}
+
+TEST_P(RankStoreTest, AStoreFailureFailsItsWholeBatchAndAcknowledgesNoneOfIt) {
+    Open();  // makes the table
+    RefuseUser(postgres, file, "refused");
+    // The store itself keeps none of a transaction it could not finish.
+    auto store = Open();
+    std::vector<RankEntry> three(3);
+    for (int i = 0; i < 3; ++i) three[i].userID = i == 1 ? "refused" : "fine" + std::to_string(i);
+    EXPECT_THROW(store->InsertAll(three), std::runtime_error);
+    store.reset();
+
+    constexpr int kPosts = 12;
+    auto owned = std::make_unique<GatedStore>(Open());
+    GatedStore& gate = *owned;
+    RankService service(std::move(owned));
+    const Burst burst = PostTogether(service, gate, kPosts, [](int i) {
+        return Result(i == kPosts - 1 ? "refused" : "p" + std::to_string(i), std::to_string(i + 1));
+    });
+    const auto failed = gate.Failed();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_GT(failed[0].size(), 1u) << "the refused post went in a batch with others";
+    const std::set<std::string> failedUsers(failed[0].begin(), failed[0].end());
+    std::set<std::string> stored;
+    Open()->ForEach([&](const RankEntry& e) { stored.insert(e.userID); });
+    for (int i = 0; i < kPosts; ++i) {
+        const std::string user = i == kPosts - 1 ? "refused" : "p" + std::to_string(i);
+        if (failedUsers.count(user)) {
+            EXPECT_NE(burst.failures[i].find("refused by the test"), std::string::npos) << user << ": " << burst.failures[i];
+            EXPECT_EQ(stored.count(user), 0u) << user;
+        } else {
+            EXPECT_EQ(burst.replies[i].status, 200) << user << ": " << burst.failures[i];
+            EXPECT_EQ(List(burst.replies[i])[5]["userID"], user);
+            EXPECT_EQ(stored.count(user), 1u) << user;
+        }
+    }
+    EXPECT_EQ(service.Count(), stored.size()) << "only what was committed is ranked";
+    EXPECT_EQ(service.SaveAndList(Result("after", "3"), "").status, 200) << "the next batch is served";
 }
 
 TEST_P(RankStoreTest, EveryFieldIsChecked) {
@@ -166,6 +346,23 @@ TEST_F(RankServiceTest, HttpRoutesLimitsAndRefusals) {
     }
     server.Stop();
     thread.join();
+}
+
+TEST(LeaderboardPage, TheCountryHasALineOfItsOwnUnderTheMaskedName) {
+    RankEntry far;
+    far.ip = "211.*.*.1";
+    far.country = "Korea, Republic of";  // long enough to wrap a phone's column
+    far.buildHeight = 20.25;
+    RankEntry local = far;
+    local.ip = "127.*.*.1";
+    local.country = "";
+    RankEntry odd = far;
+    odd.country = "<Atlantis>";
+    const std::string page = LeaderboardPage({far, local, odd});
+    EXPECT_NE(page.find("</span>211***1<span class=country>Korea, Republic of</span></td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("</span>127***1</td>"), std::string::npos) << "no empty country line";
+    EXPECT_NE(page.find("<span class=country>&lt;Atlantis&gt;</span>"), std::string::npos);
+    EXPECT_NE(page.find("<th class=rank>#</th>"), std::string::npos) << "the header sits over the centred ranks";
 }
 
 TEST(GeoIpCountry, LocalAddressesHaveNoCountry) {
