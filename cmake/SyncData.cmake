@@ -1,7 +1,7 @@
 # Lays out the game's data folder from the source assets and the generators' output. Run by the
 # qv_data_files target on every build (cmake -P); it only rewrites what changed, so it is quick.
 #
-#   -DASSETS=<repo>/assets -DGEN=<build>/gen -DOUT=<build>/data
+#   -DASSETS=<repo>/assets -DGEN=<build>/gen -DOUT=<build>/data [-DPYTHON=<python3>]
 #
 # Built-in resources: ASSETS/Resources and GEN/Resources are merged into OUT/Resources; the
 # reference builds ASSETS/levels/<id>.json become OUT/Resources/Builds/<id>.txt.
@@ -9,6 +9,9 @@
 # one package, named by its path below packages/ ("panel", "Level/great_wall"); its files (not
 # its sub-folders, which are packages of their own) become OUT/StreamingAssets/android/<name>.pak,
 # a zip archive with the files at its root. A file of the same name in GEN wins over ASSETS.
+# With -DPYTHON=<python3> the archive is written by WritePackage.py, which stores pictures and
+# sounds uncompressed (deflate gains almost nothing on them, and a picture's header or a sound is
+# then read without inflating anything); without it, by cmake -E tar, which deflates every member.
 # Language table: every ASSETS/text/*.csv and GEN/text/*.csv (in file-name order; GEN wins a
 # name clash), each with the header "key,Chinese,English", is merged into
 # OUT/Resources/Config/Language.csv: the header once, then every file's rows.
@@ -147,15 +150,28 @@ foreach(name ${names})
       set(stale TRUE)
     endif()
   endforeach()
+  # A package written before pictures and sounds were stored uncompressed is written again
+  # (delete the .stored marks when WritePackage.py changes what it stores).
+  if(PYTHON AND NOT EXISTS "${stage}.stored")
+    set(stale TRUE)
+  endif()
   if(stale OR NOT EXISTS "${pak}")
     get_filename_component(dir "${pak}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${pak}.tmp" --format=zip -- ${members}
-                    WORKING_DIRECTORY "${stage}" RESULT_VARIABLE result)
+    if(PYTHON)
+      execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/WritePackage.py" "${pak}.tmp" ${members}
+                      WORKING_DIRECTORY "${stage}" RESULT_VARIABLE result)
+    else()
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${pak}.tmp" --format=zip -- ${members}
+                      WORKING_DIRECTORY "${stage}" RESULT_VARIABLE result)
+    endif()
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "Could not write package ${name}")
     endif()
     file(RENAME "${pak}.tmp" "${pak}")
+    if(PYTHON)
+      file(TOUCH "${stage}.stored")
+    endif()
     message(STATUS "Package ${name}: ${members}")
   endif()
 endforeach()

@@ -26,9 +26,10 @@ if(deb_size GREATER 6291456)
 endif()
 
 execute_process(COMMAND "${DPKG_DEB}" -f "${debs}" Depends OUTPUT_VARIABLE depends RESULT_VARIABLE result)
-foreach(font fonts-wqy-microhei fonts-quicksand)
-  if(NOT result EQUAL 0 OR NOT depends MATCHES "${font}")
-    fail("the package does not depend on ${font} (Depends: ${depends})")
+# libcurl is opened at run time, so the library scan does not add it by itself.
+foreach(dependency fonts-wqy-microhei fonts-quicksand libcurl4)
+  if(NOT result EQUAL 0 OR NOT depends MATCHES "${dependency}")
+    fail("the package does not depend on ${dependency} (Depends: ${depends})")
   endif()
 endforeach()
 

@@ -61,8 +61,20 @@ Mix_Chunk* AudioClip::Chunk() const {
     SDL_RWops* rw = SDL_RWFromConstMem(m_encoded.data(), static_cast<int>(m_encoded.size()));
     m_chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!m_chunk) Log::Warning("AudioClip '" + m_name + "': cannot decode (" + Mix_GetError() + "); playing nothing");
-    std::vector<unsigned char>().swap(m_encoded);  // decoded or not, the bytes are done with
+    if (!m_music) std::vector<unsigned char>().swap(m_encoded);  // decoded or not, the bytes are done with
     return m_chunk;
+}
+
+Mix_Music* AudioClip::Music() const {
+    if (m_music || m_musicFailed || m_encoded.empty()) return m_music;
+    // The stream reads the bytes while it plays, so they stay with the clip.
+    SDL_RWops* rw = SDL_RWFromConstMem(m_encoded.data(), static_cast<int>(m_encoded.size()));
+    m_music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!m_music) {
+        m_musicFailed = true;
+        Log::Warning("AudioClip '" + m_name + "': cannot stream (" + Mix_GetError() + "); playing nothing");
+    }
+    return m_music;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds) {
@@ -71,6 +83,7 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds) {
 
 AudioClip::~AudioClip() {
     if (m_chunk) Mix_FreeChunk(m_chunk);  // halts any channel still playing it
+    if (m_music) Mix_FreeMusic(m_music);  // halts it if it is the music playing
 }
 
 }  // namespace qv

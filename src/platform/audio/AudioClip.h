@@ -4,7 +4,8 @@
 //
 // With a device the sound is decoded into the device's format when it is first played: until
 // then the clip keeps the file's bytes (a music loop decoded for the device is several times
-// larger than its file) and its length from the headers. Without one (see AudioDevice) a
+// larger than its file) and its length from the headers. Played as music it is never decoded
+// whole: the mixer streams it from those bytes, which the clip then keeps. Without one (see AudioDevice) a
 // clip keeps only its name and length, read from the file's headers, so sources can still keep
 // time. Clips are shared (std::shared_ptr): a playing source keeps its clip alive.
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace qv {
 
@@ -37,6 +39,9 @@ public:
     /// The decoded sound (decoded on the first call), or null without a device, for silent
     /// clips and when the file's sound cannot be decoded (logged once).
     Mix_Chunk* Chunk() const;
+    /// The clip as a stream for the mixer's music (opened on the first call), or null without
+    /// a device, for silent clips and when the file cannot be opened (logged once).
+    Mix_Music* Music() const;
 
 private:
     AudioClip(std::string name, float length, std::vector<unsigned char> encoded)
@@ -44,9 +49,11 @@ private:
 
     std::string m_name;
     float m_length = 0;
-    /// The file, kept until it is decoded.
+    /// The file, kept until it is decoded, or for as long as it is streamed.
     mutable std::vector<unsigned char> m_encoded;
     mutable Mix_Chunk* m_chunk = nullptr;
+    mutable Mix_Music* m_music = nullptr;
+    mutable bool m_musicFailed = false;
 };
 
 }  // namespace qv

@@ -55,6 +55,7 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
     if (!m_open) return;
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -91,29 +92,51 @@ AudioSource* AudioDevice::Owner(int channel) const {
     return m_owners[channel].Get();
 }
 
+// The music channel streams its clip through the mixer's music (a loop decoded whole costs
+// megabytes and a long pause when it starts); a clip already decoded for an effect plays on the
+// reserved channel as before. Halting, pausing and the volume therefore reach both.
 void AudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
-    if (!HasMixer(channel) || !clip.Chunk()) return;
+    if (!HasMixer(channel)) return;
+    if (channel == kMusicChannel) {
+        Halt(channel);
+        SetVolume(channel, volume);
+        if (Mix_Music* music = clip.Music()) {
+            // 1 plays it once, -1 for ever.
+            if (Mix_PlayMusic(music, loop ? -1 : 1) < 0)
+                Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
+            return;
+        }
+    }
+    if (!clip.Chunk()) return;
     SetVolume(channel, volume);
     if (Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) < 0)
         Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
 }
 
 void AudioDevice::Halt(int channel) {
-    if (HasMixer(channel)) Mix_HaltChannel(channel);
+    if (!HasMixer(channel)) return;
+    Mix_HaltChannel(channel);
+    if (channel == kMusicChannel) Mix_HaltMusic();
 }
 
 void AudioDevice::Pause(int channel) {
-    if (HasMixer(channel)) Mix_Pause(channel);
+    if (!HasMixer(channel)) return;
+    Mix_Pause(channel);
+    if (channel == kMusicChannel) Mix_PauseMusic();
 }
 
 void AudioDevice::Resume(int channel) {
-    if (HasMixer(channel)) Mix_Resume(channel);
+    if (!HasMixer(channel)) return;
+    Mix_Resume(channel);
+    if (channel == kMusicChannel) Mix_ResumeMusic();
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
     if (!HasMixer(channel)) return;
     const float gain = audio_mix::ChannelGain(channel == kMusicChannel);
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * gain * MIX_MAX_VOLUME + 0.5f));
+    const int level = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * gain * MIX_MAX_VOLUME + 0.5f);
+    Mix_Volume(channel, level);
+    if (channel == kMusicChannel) Mix_VolumeMusic(level);
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // AudioDevice: the one audio output of the process (SDL2_mixer) and the table of its mixer
-// channels. Channel 0 is kept for music; the others carry effects.
+// channels. Channel 0 is kept for music, which is streamed (the mixer's music stream); the
+// others carry effects.
 //
 // The device is opened once, on first use or by Open(). When it cannot be opened (no sound
 // card, SDL's dummy driver refused) the game runs with "no device": channels are still handed

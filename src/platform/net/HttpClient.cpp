@@ -1,6 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
 
 #include <condition_variable>
 #include <deque>
@@ -8,8 +7,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net/CurlLibrary.h"
+
 namespace qv::http {
 namespace {
+
+/// The opened library; only reached once CurlLibrary::Get() has been checked.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 
 struct Transfer {
     RequestPtr request;
@@ -36,27 +40,29 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
 }
 
 void Configure(CURL* easy, const RequestOptions& options, char* errorText) {
-    curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(easy, CURLOPT_URL, options.url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     // Only web and local-file addresses; a redirect may not switch to a local file.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
-    if (options.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+    if (options.timeoutMs > 0) Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
     if (options.post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
+        Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
     }
 }
+
+std::string Unavailable() { return std::string("HTTP library unavailable: ") + CurlLibrary::Failure(); }
 
 std::string ErrorOf(CURLcode code, const char* errorText) {
     if (code == CURLE_OK) return {};
     if (code == CURLE_ABORTED_BY_CALLBACK) return "Request aborted";
-    return errorText[0] ? errorText : curl_easy_strerror(code);
+    return errorText[0] ? errorText : Curl().easy_strerror(code);
 }
 
 class Worker {
@@ -68,12 +74,17 @@ public:
 
     RequestPtr Start(RequestOptions options, Completion done) {
         auto request = std::make_shared<HttpRequest>(std::move(options));
+        if (!m_Multi) {  // no HTTP library: the request fails at once, with the reason
+            request->Finish(0, Unavailable());
+            if (done) done(request);
+            return request;
+        }
         {
             std::lock_guard lock(m_Mutex);
             m_Queued.push_back({request, std::move(done)});
             ++m_InFlight;
         }
-        curl_multi_wakeup(m_Multi);
+        Curl().multi_wakeup(m_Multi);
         return request;
     }
 
@@ -84,26 +95,28 @@ public:
 
 private:
     Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m_Multi = curl_multi_init();
+        if (!CurlLibrary::Get()) return;
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        m_Multi = Curl().multi_init();
         m_Thread = std::thread([this] { Run(); });
     }
 
     ~Worker() {
+        if (!m_Multi) return;
         m_Stop.store(true);
-        curl_multi_wakeup(m_Multi);
+        Curl().multi_wakeup(m_Multi);
         if (m_Thread.joinable()) m_Thread.join();
-        curl_multi_cleanup(m_Multi);
+        Curl().multi_cleanup(m_Multi);
     }
 
     void Run() {
         while (!m_Stop.load()) {
             AddQueued();
             int running = 0;
-            curl_multi_perform(m_Multi, &running);
+            Curl().multi_perform(m_Multi, &running);
             CollectFinished();
             AbortRequested();
-            curl_multi_poll(m_Multi, nullptr, 0, 100, nullptr);
+            Curl().multi_poll(m_Multi, nullptr, 0, 100, nullptr);
         }
         // Quitting: the rest is dropped without completions (their receivers are going away).
         for (auto& [easy, transfer] : m_Active) {
@@ -120,36 +133,36 @@ private:
         }
         for (auto& [request, done] : queued) {
             Transfer transfer{request, std::move(done)};
-            transfer.easy = curl_easy_init();
+            transfer.easy = Curl().easy_init();
             HttpRequest* raw = request.get();
             Configure(transfer.easy, request->Options(), nullptr);
             if (request->Options().post) {
                 const std::string type = "Content-Type: " + request->Options().contentType;
-                transfer.headers = curl_slist_append(nullptr, type.c_str());
-                curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
+                transfer.headers = Curl().slist_append(nullptr, type.c_str());
+                Curl().easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
             }
-            curl_easy_setopt(transfer.easy, CURLOPT_WRITEFUNCTION, OnBody);
-            curl_easy_setopt(transfer.easy, CURLOPT_WRITEDATA, raw);
-            curl_easy_setopt(transfer.easy, CURLOPT_HEADERFUNCTION, OnHeader);
-            curl_easy_setopt(transfer.easy, CURLOPT_HEADERDATA, raw);
-            curl_easy_setopt(transfer.easy, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFODATA, raw);
+            Curl().easy_setopt(transfer.easy, CURLOPT_WRITEFUNCTION, OnBody);
+            Curl().easy_setopt(transfer.easy, CURLOPT_WRITEDATA, raw);
+            Curl().easy_setopt(transfer.easy, CURLOPT_HEADERFUNCTION, OnHeader);
+            Curl().easy_setopt(transfer.easy, CURLOPT_HEADERDATA, raw);
+            Curl().easy_setopt(transfer.easy, CURLOPT_NOPROGRESS, 0L);
+            Curl().easy_setopt(transfer.easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+            Curl().easy_setopt(transfer.easy, CURLOPT_XFERINFODATA, raw);
             CURL* easy = transfer.easy;
             auto [it, added] = m_Active.emplace(easy, std::move(transfer));
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, it->second.errorText);
-            curl_multi_add_handle(m_Multi, easy);
+            Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, it->second.errorText);
+            Curl().multi_add_handle(m_Multi, easy);
         }
     }
 
     void CollectFinished() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(m_Multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto it = m_Active.find(message->easy_handle);
             if (it == m_Active.end()) continue;
             long status = 0;
-            curl_easy_getinfo(it->second.easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(it->second.easy, CURLINFO_RESPONSE_CODE, &status);
             const CURLcode result = message->data.result;
             Release(it->second);  // `message` belongs to the handle: read everything before this
             std::string error = ErrorOf(result, it->second.errorText);
@@ -178,10 +191,10 @@ private:
     // may still write while closing) is alive.
     void Release(Transfer& transfer) {
         if (!transfer.easy) return;
-        curl_multi_remove_handle(m_Multi, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        Curl().multi_remove_handle(m_Multi, transfer.easy);
+        Curl().easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
-        curl_slist_free_all(transfer.headers);
+        Curl().slist_free_all(transfer.headers);
         transfer.headers = nullptr;
     }
 
@@ -223,21 +236,25 @@ RequestPtr HttpClient::PostForm(std::string url, std::string formBody, Completio
 HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long timeoutMs) {
     Worker::Get();  // curl_global_init happens once, there
     BlockingResult result;
-    CURL* easy = curl_easy_init();
+    if (!CurlLibrary::Get()) {
+        result.error = Unavailable();
+        return result;
+    }
+    CURL* easy = Curl().easy_init();
     char errorText[CURL_ERROR_SIZE] = {};
     RequestOptions options;
     options.url = url;
     options.timeoutMs = timeoutMs;
     Configure(easy, options, errorText);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
         static_cast<std::string*>(user)->append(data, size * count);
         return size * count;
     });
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
-    const CURLcode code = curl_easy_perform(easy);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(easy);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+    const CURLcode code = Curl().easy_perform(easy);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    Curl().easy_cleanup(easy);
     result.ok = code == CURLE_OK;
     result.error = ErrorOf(code, errorText);
     return result;

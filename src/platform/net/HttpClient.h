@@ -4,6 +4,9 @@
 // polled (IsDone, Progress) or its completion runs on the worker, and callers above the platform
 // pass results to the main thread through its queue.
 //
+// curl itself is opened on the first request (CurlLibrary), not at start; without it every request
+// fails at once with the reason.
+//
 // GET and form POST, "file://" URLs of local files, progress, error texts and an optional time-out.
 // GetBlocking() is the one synchronous call, for code already running on a background thread.
 

@@ -31,15 +31,16 @@ CachedGlyph GlyphCache::Place(FontFace& face, char32_t c) {
     }
     if (m_pages.empty() || [&] {
             PageState& p = m_pages.back();
-            if (p.shelfX + w > kPageSize) {  // next shelf
+            if (p.shelfX + w > p.size) {  // next shelf
                 p.shelfY += p.shelfHeight;
                 p.shelfX = 0;
                 p.shelfHeight = 0;
             }
-            return p.shelfY + h > kPageSize;
+            return w > p.size || p.shelfY + h > p.size;
         }()) {
         PageState page;
-        page.texture = Texture::Create(kPageSize, kPageSize);
+        page.size = m_pages.empty() && w <= kFirstPageSize && h <= kFirstPageSize ? kFirstPageSize : kPageSize;
+        page.texture = Texture::Create(page.size, page.size);
         page.texture->SetName("glyph atlas " + std::to_string(m_pages.size()));
         page.texture->SetFilter(FilterMode::Point);
         m_pages.push_back(std::move(page));
@@ -48,12 +49,12 @@ CachedGlyph GlyphCache::Place(FontFace& face, char32_t c) {
     const int left = page.shelfX, topRow = page.shelfY;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            page.texture->SetPixel(left + x, kPageSize - 1 - (topRow + y), picture.AtTop(x, y));
+            page.texture->SetPixel(left + x, page.size - 1 - (topRow + y), picture.AtTop(x, y));
     page.shelfX += w;
     page.shelfHeight = std::max(page.shelfHeight, h);
     page.dirty = true;
     glyph.page = static_cast<int>(m_pages.size()) - 1;
-    glyph.atlasRect = {static_cast<float>(left), static_cast<float>(kPageSize - topRow - picture.height),
+    glyph.atlasRect = {static_cast<float>(left), static_cast<float>(page.size - topRow - picture.height),
                        static_cast<float>(picture.width), static_cast<float>(picture.height)};
     return glyph;
 }

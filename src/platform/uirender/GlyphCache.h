@@ -1,9 +1,9 @@
 #pragma once
 // GlyphCache: every glyph drawn once into an atlas texture and reused, so a frame full of
 // texts costs one geometry call per atlas page instead of one per glyph. Keyed by font face
-// (a font at one pixel size) and code point; pages are 512 x 512 (the texts of a screen fit one
-// or two, and a page costs its size twice, on the CPU and on the GPU) and a new one starts when
-// one is full.
+// (a font at one pixel size) and code point. A page costs its size twice, on the CPU and on the
+// GPU: the first is 256 x 256 (the texts of one screen in a Latin script fit it), the later ones
+// 512 x 512 (the texts of a screen fit one or two); a new one starts when one is full.
 
 #include <cstdint>
 #include <memory>
@@ -25,12 +25,15 @@ struct CachedGlyph {
 
 class GlyphCache {
 public:
+    static constexpr int kFirstPageSize = 256;
     static constexpr int kPageSize = 512;
 
     /// The glyph of `c` in `face` (drawn into a page the first time).
     const CachedGlyph& Get(FontFace& face, char32_t c);
     const std::shared_ptr<Texture>& Page(int index) const { return m_pages[static_cast<size_t>(index)].texture; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
+    /// The side of page `index` in pixels (pages are square).
+    int PageSize(int index) const { return m_pages[static_cast<size_t>(index)].size; }
     /// Applies pages changed since the last call, so the GPU sees the new glyphs.
     void ApplyChanges();
     void Clear();
@@ -38,6 +41,7 @@ public:
 private:
     struct PageState {
         std::shared_ptr<Texture> texture;
+        int size = 0;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;  // packing from the top-left, in rows from the top
         bool dirty = false;
     };

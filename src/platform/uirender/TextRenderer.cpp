@@ -125,7 +125,7 @@ void TextRenderer::BuildMeshes(const UiTextDraw& text, std::vector<TextMesh>& ou
         // Baselines line up across faces: each picture's top is its own ascent above it.
         const float top = g.pen.y - static_cast<float>(baseAscent - glyph.ascent);
         const RectF dest{g.pen.x, top - glyph.atlasRect.height, glyph.atlasRect.width, glyph.atlasRect.height};
-        const float k = 1.0f / static_cast<float>(GlyphCache::kPageSize);
+        const float k = 1.0f / static_cast<float>(m_glyphs.PageSize(glyph.page));
         const RectF uv{glyph.atlasRect.x * k, glyph.atlasRect.y * k, glyph.atlasRect.width * k, glyph.atlasRect.height * k};
         QuadBatch{meshFor(glyph.page)}.Add(dest, color, uv);
     }

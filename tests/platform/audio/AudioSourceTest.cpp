@@ -1,8 +1,13 @@
 // Audio sources, headless: busy and idle by the unscaled clock, looping, stop, pause, the music
 // channel, and sources named in templates.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "AudioTestData.h"
 #include "harness/LogCapture.h"
@@ -190,6 +195,43 @@ TEST_F(AudioSourceTest, DecodedClipPlaysLikeASilentOne) {
     EXPECT_TRUE(source->IsPlaying());
     h.StepFrames(2);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+// The music is streamed by the mixer rather than decoded whole: what reaches the output carries
+// it, and stopping or pausing the source silences it.
+std::atomic<int> g_loudestMixed{0};
+
+TEST_F(AudioSourceTest, MusicIsStreamedIntoTheMixAndStopsWithItsSource) {
+    if (!AudioDevice::Instance().Open()) GTEST_SKIP() << "no audio device (SDL_AUDIODRIVER=dummy gives one)";
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int bytes) {
+            const auto* samples = reinterpret_cast<const Sint16*>(stream);
+            int loudest = g_loudestMixed.load();
+            for (int i = 0; i < bytes / 2; ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+            g_loudestMixed.store(loudest);
+        },
+        nullptr);
+    const auto heard = [] {
+        g_loudestMixed.store(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // several mixer buffers
+        return g_loudestMixed.load() > 0;
+    };
+    AudioSource* music = MakeSource("Music");
+    music->SetOutput(AudioOutput::Music);
+    music->SetLoop(true);
+    music->SetClip(AudioClip::LoadFile(OggTonePath().string()));
+    ASSERT_TRUE(music->Clip());
+    music->Play();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(heard());
+    music->Pause();
+    EXPECT_FALSE(heard());
+    music->UnPause();
+    EXPECT_TRUE(heard());
+    music->Stop();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(heard());
+    Mix_SetPostMix(nullptr, nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "harness/TestHarness.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/uirender/FontLibrary.h"
 #include "platform/uirender/GeneratedSprites.h"
+#include "platform/uirender/GlyphCache.h"
 #include "platform/uirender/TextRenderer.h"
 
 namespace qv::test {
@@ -256,6 +258,42 @@ TEST(UiScreenTest, WithNoFontAtAllTextsDrawAsBoxes) {
     }
     FontLibrary::Instance().SetBuiltInFile(FontLibrary::kEnglish, {});
     FontLibrary::Instance().SetBuiltInFile(FontLibrary::kChinese, {});
+}
+
+// The first atlas page is small (one screen's Latin texts); the glyphs past it go to full-size
+// pages, and every glyph lies inside its own page, whichever size it has.
+TEST(GlyphCacheTest, TheFirstPageIsSmallAndLaterPagesAreFullSize) {
+    GlyphCache cache;
+    int placed = 0;
+    for (int size : {24, 48, 72, 96}) {
+        FontFace* face = FontLibrary::Instance().Get(FontLibrary::kEnglish, size);
+        if (!face) GTEST_SKIP() << "no English font on this machine";
+        for (char32_t c = U'!'; c <= U'~'; ++c) {
+            const CachedGlyph& glyph = cache.Get(*face, c);
+            if (glyph.page < 0) continue;
+            ++placed;
+            const float side = static_cast<float>(cache.PageSize(glyph.page));
+            EXPECT_GE(glyph.atlasRect.x, 0);
+            EXPECT_GE(glyph.atlasRect.y, 0);
+            EXPECT_LE(glyph.atlasRect.x + glyph.atlasRect.width, side) << "size " << size;
+            EXPECT_LE(glyph.atlasRect.y + glyph.atlasRect.height, side) << "size " << size;
+        }
+    }
+    EXPECT_GT(placed, 300);
+    ASSERT_GE(cache.PageCount(), 2);
+    EXPECT_EQ(cache.PageSize(0), GlyphCache::kFirstPageSize);
+    for (int page = 1; page < cache.PageCount(); ++page) EXPECT_EQ(cache.PageSize(page), GlyphCache::kPageSize);
+    EXPECT_EQ(cache.Page(0)->Width(), GlyphCache::kFirstPageSize);
+    EXPECT_EQ(cache.Page(1)->Width(), GlyphCache::kPageSize);
+
+    // A glyph too large for the small page starts a full-size one.
+    GlyphCache large;
+    FontFace* huge = FontLibrary::Instance().Get(FontLibrary::kEnglish, 400);
+    ASSERT_TRUE(huge);
+    const CachedGlyph& w = large.Get(*huge, U'W');
+    ASSERT_GE(w.page, 0);
+    ASSERT_TRUE(w.atlasRect.width >= GlyphCache::kFirstPageSize || w.atlasRect.height >= GlyphCache::kFirstPageSize);
+    EXPECT_EQ(large.PageSize(w.page), GlyphCache::kPageSize);
 }
 
 TEST(UiScreenTest, InvalidUtf8IsLoggedOnceAndDrawsAPlaceholder) {
