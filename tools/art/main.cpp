@@ -19,6 +19,7 @@
 
 #include "AppIcon.h"
 #include "ContactSheet.h"
+#include "FastDecodePng.h"
 #include "Sprites.h"
 #include "Text.h"
 
@@ -33,7 +34,7 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-/// Writes `surface` as PNG (cairo un-premultiplies the alpha) unless the file already holds
+/// Writes `surface` as PNG (cairo un-premultiplies the alpha), its rows unfiltered, unless the file already holds
 /// those bytes; through a temporary name so a failed run leaves no half file.
 bool WritePng(cairo_surface_t* surface, const fs::path& path) {
     std::vector<unsigned char> bytes;
@@ -41,6 +42,7 @@ bool WritePng(cairo_surface_t* surface, const fs::path& path) {
         std::fprintf(stderr, "art: could not encode %s\n", path.c_str());
         return false;
     }
+    if (auto unfiltered = qv::png::Unfiltered(bytes)) bytes = std::move(*unfiltered);
     {
         std::ifstream old(path, std::ios::binary);
         if (old) {

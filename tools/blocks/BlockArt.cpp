@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <vector>
+
+#include "FastDecodePng.h"
 
 namespace blocks {
 namespace {
@@ -236,10 +239,29 @@ Surface DrawMark(const BlockShape& b, double ppu) {
     return s;
 }
 
+namespace {
+
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool WritePng(cairo_surface_t* surface, const std::string& path, std::ostream& log) {
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    log << "blocks: cannot write " << path << ": " << cairo_status_to_string(status) << "\n";
+    std::vector<uint8_t> bytes;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendPngBytes, &bytes);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        log << "blocks: cannot encode " << path << ": " << cairo_status_to_string(status) << "\n";
+        return false;
+    }
+    // Unfiltered rows: the game decodes them in well under half the time.
+    if (auto unfiltered = qv::png::Unfiltered(bytes)) bytes = std::move(*unfiltered);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) return true;
+    log << "blocks: cannot write " << path << "\n";
     return false;
 }
 
