@@ -14,7 +14,7 @@
 // has finished it; what follows is tear-down (saving, closing the driver), reported apart as
 // to_exit_ms. Each iteration also runs the baseline, quorvel_empty_window: the same
 // platform, renderer and audio driver with an empty scene, for as many frames as the game
-// needs to reach home. Its peak is what the driver's window costs by itself; the game's own
+// needs to reach home (empty_window_ms is timed to the same line of its own). Its peak is what the driver's window costs by itself; the game's own
 // memory is the game's peak minus it, both measured in the same run (game_own_MB). The CPU
 // time of both (user and system, every thread) is reported too: on a busy machine it wavers far
 // less than the wall time.
