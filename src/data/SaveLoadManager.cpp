@@ -1,6 +1,11 @@
 #include "data/SaveLoadManager.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "data/nrbf/SaveFormat.h"
 #include "platform/app/Application.h"
@@ -29,6 +34,77 @@ const fs::path& PersistentFolder() {
     return app->PersistentDataPath();
 }
 
+/// One thread writing queued saves in order; it starts with the first one and drains the queue
+/// before the process ends.
+class BackgroundWriter {
+public:
+    static BackgroundWriter& Get() {
+        static BackgroundWriter writer;
+        return writer;
+    }
+
+    void Queue(fs::path file, std::string bytes) {
+        std::lock_guard lock(m_mutex);
+        m_queue.emplace_back(std::move(file), std::move(bytes));
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        m_changed.notify_all();
+    }
+
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    }
+
+    ~BackgroundWriter() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    BackgroundWriter() = default;
+
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // stopping, and nothing is left to write
+            auto [file, bytes] = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            lock.unlock();
+            if (!WriteFileAtomically(file, bytes)) Log::Error("SaveLoadManager.SaveInBackground: cannot write " + file.string());
+            lock.lock();
+            m_writing = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<fs::path, std::string>> m_queue;
+    bool m_writing = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+/// The file a save goes to, its folder made, and the record's bytes.
+std::pair<fs::path, std::string> Prepare(const SaveRecord& saveObject, const std::string& fileName,
+                                         const std::string& folderName) {
+    fs::path file = SaveLoadManager::FilePath(fileName, folderName);
+    if (!EnsureDirectory(file.parent_path())) {
+        throw SaveDataError("SaveLoadManager.Save: cannot create the folder of " + file.string());
+    }
+    try {
+        return {std::move(file), nrbf::EncodeRecord(saveObject)};
+    } catch (const nrbf::NrbfError& e) {
+        throw SaveDataError("SaveLoadManager.Save: " + file.string() + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 fs::path SaveLoadManager::FolderPath(const std::string& folderName) {
@@ -43,22 +119,23 @@ fs::path SaveLoadManager::FilePath(const std::string& fileName, const std::strin
 
 void SaveLoadManager::Save(const SaveRecord& saveObject, const std::string& fileName,
                            const std::string& folderName) {
-    const fs::path file = FilePath(fileName, folderName);
-    if (!EnsureDirectory(file.parent_path())) {
-        throw SaveDataError("SaveLoadManager.Save: cannot create the folder of " + file.string());
-    }
-    std::string bytes;
-    try {
-        bytes = nrbf::EncodeRecord(saveObject);
-    } catch (const nrbf::NrbfError& e) {
-        throw SaveDataError("SaveLoadManager.Save: " + file.string() + ": " + e.what());
-    }
+    WaitForBackgroundSaves();  // an older record queued must not land over this one
+    const auto [file, bytes] = Prepare(saveObject, fileName, folderName);
     if (!WriteFileAtomically(file, bytes)) {
         throw SaveDataError("SaveLoadManager.Save: cannot write " + file.string());
     }
 }
 
+void SaveLoadManager::SaveInBackground(const SaveRecord& saveObject, const std::string& fileName,
+                                       const std::string& folderName) {
+    auto [file, bytes] = Prepare(saveObject, fileName, folderName);
+    BackgroundWriter::Get().Queue(std::move(file), std::move(bytes));
+}
+
+void SaveLoadManager::WaitForBackgroundSaves() { BackgroundWriter::Get().Wait(); }
+
 std::optional<SaveRecord> SaveLoadManager::Load(const std::string& fileName, const std::string& folderName) {
+    WaitForBackgroundSaves();
     const fs::path file = FilePath(fileName, folderName);
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -108,6 +185,7 @@ std::optional<fs::path> SaveLoadManager::SetAside(const fs::path& file) {
 }
 
 void SaveLoadManager::DeleteSave(const std::string& fileName, const std::string& folderName) {
+    WaitForBackgroundSaves();  // a queued write would bring the file back
     const fs::path file = FilePath(fileName, folderName);
     std::error_code ec;
     fs::remove(file, ec);
@@ -115,6 +193,7 @@ void SaveLoadManager::DeleteSave(const std::string& fileName, const std::string&
 }
 
 void SaveLoadManager::DeleteSaveFolder(const std::string& folderName) {
+    WaitForBackgroundSaves();
     const fs::path folder = FolderPath(folderName);
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(folder, ec))) DeleteDirectory(folder);

@@ -44,6 +44,14 @@ public:
     /// Throws SaveDataError when the folder cannot be made or the file cannot be written.
     static void Save(const SaveRecord& saveObject, const std::string& fileName,
                      const std::string& folderName);
+    /// Save for a moment the frame must not wait on the disk: the record is encoded here and
+    /// written, atomically as ever, on one background writer in the order asked. Save, Load and
+    /// the end of the process wait for the writes queued before them. Throws as Save does when
+    /// the folder cannot be made or the record cannot be encoded; a write that fails is logged.
+    static void SaveInBackground(const SaveRecord& saveObject, const std::string& fileName,
+                                 const std::string& folderName);
+    /// Returns once every write SaveInBackground queued is on disk (or has failed).
+    static void WaitForBackgroundSaves();
 
     /// The record in the file; nothing when the folder or the file does not exist. Throws
     /// SaveDataError when the file exists but holds no readable record.

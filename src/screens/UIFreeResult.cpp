@@ -73,7 +73,10 @@ void UIFreeResult::Awake() {
         WireButton(root, kScreen, path + "/btn_home", [this] { OnHome(); });
         WireButton(root, kScreen, path + "/btn_cancel", [this] { OnAgain(); });
     }
-    if (phb_part) phb_part->SetActive(false);
+    if (phb_part) {
+        for (UiImage* picture : phb_part->GetComponentsInChildren<UiImage>(true)) m_RankingPictures.emplace_back(picture);
+        phb_part->SetActive(false);
+    }
     if (ts_part) ts_part->SetActive(false);
     StartLookup();
 }
@@ -94,6 +97,8 @@ void UIFreeResult::OnEnable() {
 
 void UIFreeResult::Update() {
     if (m_FiguresIn.Step(Time::unscaledDeltaTime())) ShowFigures();
+    if ((m_Posting || m_LookingUp) && m_PicturesReady < m_RankingPictures.size())
+        if (const UiImage* picture = m_RankingPictures[m_PicturesReady++].Get()) picture->Warm();
 }
 
 void UIFreeResult::OnDisable() {
@@ -181,7 +186,8 @@ void UIFreeResult::SaveLocalLeader(const LeaderParameters& result) {
     ConfigManager& config = ConfigManager::Current();
     config.AddLeaderParameter(result, order);
     try {
-        SaveLoadManager::Save(*config.gameData, GameData::File, SaveLoadManager::kFolder);
+        // The reply's frame does not wait on the disk.
+        SaveLoadManager::SaveInBackground(*config.gameData, GameData::File, SaveLoadManager::kFolder);
     } catch (const std::exception& e) {
         Log::Error(std::string("UIFreeResult.LoadPhB: the local ranking could not be saved: ") + e.what());
     }

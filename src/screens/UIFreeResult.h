@@ -80,7 +80,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    /// Counts the figures in.
+    /// Counts the figures in; readies the ranking part's pictures while the answer is awaited.
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -127,6 +127,10 @@ private:
     LeaderParameters m_Shown;
     /// 0 to 1 while the figures count in at opening.
     CountUp m_FiguresIn;
+    /// The ranking part's pictures, readied one a frame while the answer is awaited, so the frame
+    /// that shows the answer does not decode them all; how many are ready.
+    std::vector<Ref<UiImage>> m_RankingPictures;
+    std::size_t m_PicturesReady = 0;
     /// The ranking part's headline height as the reply gave it; empty until a reply is shown.
     std::string m_PhbHeight;
     /// This panel while it lives, for answers from other threads: they hold only this pointer

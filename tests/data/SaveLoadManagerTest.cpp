@@ -94,6 +94,23 @@ TEST_F(SaveLoadManagerTest, AFolderInPlaceOfTheFileIsRaised) {
     EXPECT_THROW(SaveLoadManager::Load(UserData::File, SaveLoadManager::kFolder), SaveDataError);
 }
 
+TEST_F(SaveLoadManagerTest, BackgroundSavesLandInTheOrderAskedAndBeforeWhatComesNext) {
+    // Many queued writes of one file, the last one wins; a load waits for them.
+    for (int i = 0; i < 20; ++i)
+        SaveLoadManager::SaveInBackground(i % 2 ? GoldenSystemSetting() : SystemSetting{}, SystemSetting::File,
+                                          SaveLoadManager::kFolder);
+    SaveLoadManager::SaveInBackground(GoldenGameData(), GameData::File, SaveLoadManager::kFolder);
+    EXPECT_EQ(SaveLoadManager::Load(SystemSetting::File, SaveLoadManager::kFolder), SaveRecord(GoldenSystemSetting()));
+    EXPECT_EQ(SaveLoadManager::LoadAs<GameData>(GameData::File, SaveLoadManager::kFolder), GoldenGameData());
+    // A save made on the spot is never overwritten by an older one still queued.
+    for (int i = 0; i < 20; ++i)
+        SaveLoadManager::SaveInBackground(SystemSetting{}, SystemSetting::File, SaveLoadManager::kFolder);
+    SaveLoadManager::Save(GoldenSystemSetting(), SystemSetting::File, SaveLoadManager::kFolder);
+    SaveLoadManager::WaitForBackgroundSaves();
+    EXPECT_EQ(SaveLoadManager::Load(SystemSetting::File, SaveLoadManager::kFolder), SaveRecord(GoldenSystemSetting()));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"GameData.binary", "SystemSetting.binary"})) << "no temporary files left";
+}
+
 TEST_F(SaveLoadManagerTest, AnUncreatableFolderIsRaisedBySave) {
     std::ofstream(h.DataDir() / "Temp") << "a file where the folder belongs";
     EXPECT_THROW(SaveLoadManager::Save(SystemSetting{}, SystemSetting::File, SaveLoadManager::kFolder),

@@ -43,6 +43,7 @@ GameHarness::GameHarness(GameBootOptions options) {
 }
 
 GameHarness::~GameHarness() {
+    SaveLoadManager::WaitForBackgroundSaves();  // nothing lands in the next test's folders
     m_harness.reset();
     ResetProcessState();
     if (m_hadAssetsDir)

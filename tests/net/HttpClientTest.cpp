@@ -10,6 +10,7 @@
 #include "core/hub/Loom.h"
 #include "net/http/FormFields.h"
 #include "net/http/HttpHelper.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 
 namespace qv {
@@ -87,6 +88,13 @@ TEST_F(HttpClientTest, LocalFilesAndBlockingGet) {
     const auto late = HttpClient::GetBlocking(loop.Url("/slow"), 200);
     EXPECT_FALSE(late.ok);
     EXPECT_NE(late.error, "");
+}
+
+TEST_F(HttpClientTest, TheLibraryOpensOnTheWorkerNeverOnTheCallersThread) {
+    HttpClient::Prepare();  // as a screen does while it opens: no frame waits for the opening
+    const auto answer = HttpClient::GetBlocking(loop.Url("/hello"), 2000);  // waits for the worker's opening
+    EXPECT_TRUE(answer.ok) << answer.error;
+    EXPECT_NE(http::CurlLibrary::OpenedOn(), std::this_thread::get_id());
 }
 
 TEST(HttpHelper, BuildsGetAddressesVerbatim) {

@@ -123,6 +123,7 @@ TEST_F(FreeRankingTest, ARealServerRanksTheGameAndTheRowsShowIt) {
     // The local leader list took the result and was saved.
     ASSERT_TRUE(ConfigManager::Current().gameData);
     EXPECT_EQ(ConfigManager::Current().gameData->leader.size(), 1u);
+    SaveLoadManager::WaitForBackgroundSaves();
     EXPECT_TRUE(std::filesystem::exists(SaveLoadManager::FilePath(GameData::File, SaveLoadManager::kFolder)));
     EXPECT_EQ(logs.Count("connect server faild="), 0);
 }

@@ -14,6 +14,7 @@ struct Opened {
     CurlLibrary calls;
     bool ok = false;
     std::string failure;
+    std::thread::id openedOn = std::this_thread::get_id();
 };
 
 template <typename Call>
@@ -65,5 +66,7 @@ const Opened& Library() {
 const CurlLibrary* CurlLibrary::Get() { return Library().ok ? &Library().calls : nullptr; }
 
 const char* CurlLibrary::Failure() { return Library().failure.c_str(); }
+
+std::thread::id CurlLibrary::OpenedOn() { return Library().openedOn; }
 
 }  // namespace qv::http

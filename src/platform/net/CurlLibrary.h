@@ -1,6 +1,6 @@
 #pragma once
-// CurlLibrary: the HTTP library's calls, reached through a table filled by dlopen on the first
-// request instead of linked in. libcurl and the TLS, Kerberos, LDAP and SSH libraries it pulls in
+// CurlLibrary: the HTTP library's calls, reached through a table filled by dlopen when the HTTP
+// worker starts, on the worker's thread, instead of linked in. libcurl and the TLS, Kerberos, LDAP and SSH libraries it pulls in
 // cost every start several megabytes and milliseconds, though a session makes its first request
 // late (a result screen) or never. The headers still give the types and constants; the package
 // still depends on the library.
@@ -8,6 +8,8 @@
 // Only the HTTP worker (HttpClient.cpp) uses it.
 
 #include <curl/curl.h>
+
+#include <thread>
 
 namespace qv::http {
 
@@ -36,6 +38,8 @@ struct CurlLibrary {
     static const CurlLibrary* Get();
     /// Why Get() returned null; empty when it did not.
     static const char* Failure();
+    /// The thread that opened the library (the first to call Get()).
+    static std::thread::id OpenedOn();
 };
 
 }  // namespace qv::http

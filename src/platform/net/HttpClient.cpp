@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -65,27 +66,39 @@ std::string ErrorOf(CURLcode code, const char* errorText) {
     return errorText[0] ? errorText : Curl().easy_strerror(code);
 }
 
+// The worker opens the library itself (dlopen of libcurl and the TLS, Kerberos and LDAP
+// libraries behind it takes several milliseconds), so no frame waits for it. It is never
+// destroyed: the process's exit stops it through Shutdown(), registered twice with atexit. Once
+// as the worker is made, so an exit during the opening waits for it instead of unloading the
+// libraries under it; and once by the worker after the library's set-up, which registers the TLS
+// library's own clean-up: handlers run last-registered first, so transfers stop before it.
 class Worker {
 public:
     static Worker& Get() {
-        static Worker worker;
-        return worker;
+        static Worker* worker = new Worker;
+        return *worker;
     }
 
     RequestPtr Start(RequestOptions options, Completion done) {
         auto request = std::make_shared<HttpRequest>(std::move(options));
-        if (!m_Multi) {  // no HTTP library: the request fails at once, with the reason
+        std::unique_lock lock(m_Mutex);
+        if (m_Opened && !m_Multi) {  // no HTTP library: the request fails at once, with the reason
+            lock.unlock();
             request->Finish(0, Unavailable());
             if (done) done(request);
             return request;
         }
-        {
-            std::lock_guard lock(m_Mutex);
-            m_Queued.push_back({request, std::move(done)});
-            ++m_InFlight;
-        }
-        Curl().multi_wakeup(m_Multi);
+        m_Queued.push_back({request, std::move(done)});
+        ++m_InFlight;
+        if (m_Multi) Curl().multi_wakeup(m_Multi);  // still opening: the queue is read once it is open
         return request;
+    }
+
+    /// Waits until the worker has opened the library; true when it is there.
+    bool WaitOpened() {
+        std::unique_lock lock(m_Mutex);
+        m_OpenedChanged.wait(lock, [this] { return m_Opened; });
+        return m_Multi != nullptr;
     }
 
     int InFlight() {
@@ -95,21 +108,52 @@ public:
 
 private:
     Worker() {
-        if (!CurlLibrary::Get()) return;
-        Curl().global_init(CURL_GLOBAL_DEFAULT);
-        m_Multi = Curl().multi_init();
+        std::atexit([] { Get().Shutdown(); });
         m_Thread = std::thread([this] { Run(); });
     }
 
-    ~Worker() {
-        if (!m_Multi) return;
+    /// Stops the worker and closes its multi handle; the second call does nothing.
+    void Shutdown() {
+        std::lock_guard shutting(m_ShutdownMutex);
+        if (m_ShutDown) return;
+        m_ShutDown = true;
         m_Stop.store(true);
-        Curl().multi_wakeup(m_Multi);
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Multi) Curl().multi_wakeup(m_Multi);
+        }
         if (m_Thread.joinable()) m_Thread.join();
-        Curl().multi_cleanup(m_Multi);
+        if (m_Multi) Curl().multi_cleanup(m_Multi);
+    }
+
+    /// On the worker: opens the library; the requests queued meanwhile fail when it is missing.
+    bool Open() {
+        CURLM* multi = nullptr;
+        if (CurlLibrary::Get()) {
+            Curl().global_init(CURL_GLOBAL_DEFAULT);
+            multi = Curl().multi_init();
+            std::atexit([] { Get().Shutdown(); });
+        }
+        std::deque<std::pair<RequestPtr, Completion>> failed;
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Multi = multi;
+            m_Opened = true;
+            if (!m_Multi) {
+                failed.swap(m_Queued);
+                m_InFlight = 0;
+            }
+        }
+        m_OpenedChanged.notify_all();
+        for (auto& [request, done] : failed) {
+            request->Finish(0, Unavailable());
+            if (done) done(request);
+        }
+        return m_Multi != nullptr;
     }
 
     void Run() {
+        if (!Open()) return;
         while (!m_Stop.load()) {
             AddQueued();
             int running = 0;
@@ -206,7 +250,11 @@ private:
         --m_InFlight;
     }
 
-    CURLM* m_Multi = nullptr;
+    CURLM* m_Multi = nullptr;  // set once, by the worker, under m_Mutex
+    bool m_Opened = false;
+    std::condition_variable m_OpenedChanged;
+    std::mutex m_ShutdownMutex;
+    bool m_ShutDown = false;
     std::thread m_Thread;
     std::atomic<bool> m_Stop{false};
     std::mutex m_Mutex;
@@ -234,9 +282,8 @@ RequestPtr HttpClient::PostForm(std::string url, std::string formBody, Completio
 }
 
 HttpClient::BlockingResult HttpClient::GetBlocking(const std::string& url, long timeoutMs) {
-    Worker::Get();  // curl_global_init happens once, there
     BlockingResult result;
-    if (!CurlLibrary::Get()) {
+    if (!Worker::Get().WaitOpened()) {  // curl_global_init happens once, on the worker
         result.error = Unavailable();
         return result;
     }

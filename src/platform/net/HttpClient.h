@@ -4,8 +4,8 @@
 // polled (IsDone, Progress) or its completion runs on the worker, and callers above the platform
 // pass results to the main thread through its queue.
 //
-// curl itself is opened on the first request (CurlLibrary), not at start; without it every request
-// fails at once with the reason.
+// curl itself is opened by the worker on its own thread when the worker starts (CurlLibrary), not
+// at start and never on the frame thread; without it every request fails with the reason.
 //
 // GET and form POST, "file://" URLs of local files, progress, error texts and an optional time-out.
 // GetBlocking() is the one synchronous call, for code already running on a background thread.
@@ -29,11 +29,11 @@ public:
         std::string body;
         std::string error;
     };
-    /// A GET on the calling thread, at most `timeoutMs`. Never call it on the frame thread, and
-    /// call Prepare() on the main thread before handing it to another.
+    /// A GET on the calling thread, at most `timeoutMs` once the worker has opened the library
+    /// (it waits for that). Never call it on the frame thread.
     static BlockingResult GetBlocking(const std::string& url, long timeoutMs);
-    /// Sets the HTTP library (and its TLS library) up on the calling thread, once. A worker that
-    /// did it first could still be inside that set-up while the process exits, and crash it.
+    /// Starts the worker, which opens the HTTP library (and its TLS library) on its own thread;
+    /// returns at once. Call it early, as a screen that will make requests opens.
     static void Prepare();
 
     /// Requests started and not yet finished.

@@ -58,7 +58,15 @@ std::optional<Vec2> Text::PreferredSize(bool atCurrentWidth) const {
 
 void Text::Draw(UiDrawContext& context, float groupAlpha) {
     if (DisplayText().empty() && m_caret < 0) return;
-    context.DrawText(MakeDraw(groupAlpha));
+    UiTextDraw d = MakeDraw(groupAlpha);
+    // While the text's size changes from one drawing to the next (a dialog growing in), its
+    // glyphs come from the size it last held still, scaled: every in-between size drawn afresh
+    // would open the font at that size, draw each glyph and upload them, frame after frame.
+    const int size = static_cast<int>(std::lround(d.pixelSize));
+    if (size == m_lastPixelSize || m_steadyPixelSize == 0) m_steadyPixelSize = size;
+    m_lastPixelSize = size;
+    if (m_steadyPixelSize != size) d.glyphSize = static_cast<float>(m_steadyPixelSize);
+    context.DrawText(d);
 }
 
 }  // namespace qv

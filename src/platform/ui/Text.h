@@ -57,6 +57,9 @@ private:
     mutable std::string m_repaired; ///< its repaired copy, when it was not valid
     mutable bool m_checkedValid = true;
     int m_caret = -1;
+    /// Whole pixel sizes the text was last drawn at and last held for two drawings in a row.
+    int m_lastPixelSize = 0;
+    int m_steadyPixelSize = 0;
 };
 
 }  // namespace qv

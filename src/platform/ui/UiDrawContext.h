@@ -26,6 +26,9 @@ struct UiTextDraw {
     std::string_view text;  ///< valid UTF-8; '\n' breaks lines
     std::string_view font;  ///< font name; empty: the default font
     float pixelSize = 0;    ///< font size in screen pixels
+    /// The size whose glyphs are drawn, scaled to pixelSize; 0: pixelSize itself. A text in the
+    /// middle of a size change draws from the size it last held still (Text::Draw).
+    float glyphSize = 0;
     Color color;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;                ///< break lines at the rectangle's width

@@ -40,6 +40,8 @@ public:
     std::optional<Vec2> SpriteSize() const;
     /// A sprite is named but cannot be found.
     bool SpriteMissing() const;
+    /// Decodes and uploads the sprite now, so that its first drawing costs no more than any other.
+    void Warm() const { WarmUiSprite(SpriteHandle()); }
     /// Sizes the rectangle to the sprite's pixels (one canvas unit per pixel); no change
     /// without a known sprite.
     void SetNativeSize();

@@ -7,7 +7,17 @@ UiSpriteLookup& Installed() {
     static UiSpriteLookup lookup;
     return lookup;
 }
+UiSpriteWarmer& InstalledWarmer() {
+    static UiSpriteWarmer warmer;
+    return warmer;
+}
 }  // namespace
+
+void SetUiSpriteWarmer(UiSpriteWarmer warmer) { InstalledWarmer() = std::move(warmer); }
+
+void WarmUiSprite(const void* handle) {
+    if (handle && InstalledWarmer()) InstalledWarmer()(handle);
+}
 
 void SetUiSpriteLookup(UiSpriteLookup lookup) { Installed() = std::move(lookup); }
 

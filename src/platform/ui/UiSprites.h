@@ -23,4 +23,10 @@ void SetUiSpriteLookup(UiSpriteLookup lookup);
 /// The sprite of that name; nothing when unknown or when no look-up is installed.
 std::optional<UiSpriteInfo> LookUpUiSprite(const std::string& name);
 
+/// Readies a sprite for drawing ahead of its first drawing (its picture decoded and uploaded),
+/// installed by the render layer beside the look-up.
+using UiSpriteWarmer = std::function<void(const void* handle)>;
+void SetUiSpriteWarmer(UiSpriteWarmer warmer);
+void WarmUiSprite(const void* handle);
+
 }  // namespace qv

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -72,12 +76,48 @@ private:
     FontFace* m_fallback = nullptr;
 };
 
+/// A font file mapped into memory: the faces of every size read their tables and outlines from
+/// it instead of seeking and reading the file for each glyph. Pages load as they are touched.
+class MappedFont {
+public:
+    explicit MappedFont(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                m_data = data;
+                m_size = static_cast<size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFont() {
+        if (m_data) ::munmap(m_data, m_size);
+    }
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+
+    /// A face at `size`; null when the file could not be mapped or is no font.
+    TTF_Font* Open(int size) const {
+        if (!m_data) return nullptr;
+        SDL_RWops* stream = SDL_RWFromConstMem(m_data, static_cast<int>(m_size));
+        return stream ? TTF_OpenFontIndexRW(stream, 1, size, 0) : nullptr;
+    }
+
+private:
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 }  // namespace
 
 struct FontLibrary::State {
     bool ttfTried = false;
     bool ttfReady = false;
     std::map<std::string, std::filesystem::path> builtInOverrides;
+    std::map<std::string, std::unique_ptr<MappedFont>> files;  // declared first: outlives the faces
     std::map<std::pair<std::string, int>, std::unique_ptr<TtfFace>> faces;  // by file, size
     std::set<std::string> failedFiles;  // opened once, failed: not retried
     std::set<std::string> reported;     // names already logged
@@ -121,7 +161,12 @@ struct FontLibrary::State {
         auto found = faces.find({key, size});
         if (found != faces.end()) return found->second.get();
         if (failedFiles.count(key) || !EnsureTtf()) return nullptr;
-        TTF_Font* font = Exists(file) ? TTF_OpenFontIndex(key.c_str(), size, 0) : nullptr;
+        TTF_Font* font = nullptr;
+        if (Exists(file)) {
+            auto& mapped = files[key];
+            if (!mapped) mapped = std::make_unique<MappedFont>(key);
+            font = mapped->Open(size);
+        }
         if (!font) {
             failedFiles.insert(key);
             return nullptr;
@@ -184,6 +229,7 @@ void FontLibrary::SetBuiltInFile(const std::string& name, std::filesystem::path 
 
 void FontLibrary::Reset() {
     m_state->faces.clear();
+    m_state->files.clear();
     m_state->failedFiles.clear();
     m_state->reported.clear();
     ++m_generation;

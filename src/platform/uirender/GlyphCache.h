@@ -32,6 +32,8 @@ public:
     const CachedGlyph& Get(FontFace& face, char32_t c);
     const std::shared_ptr<Texture>& Page(int index) const { return m_pages[static_cast<size_t>(index)].texture; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
+    /// Glyphs drawn into the pages so far, over every face.
+    int GlyphCount() const { return static_cast<int>(m_glyphs.size()); }
     /// The side of page `index` in pixels (pages are square).
     int PageSize(int index) const { return m_pages[static_cast<size_t>(index)].size; }
     /// Applies pages changed since the last call, so the GPU sees the new glyphs.

@@ -28,6 +28,7 @@ public:
         UiTextDraw mapped = text;
         for (Vec2& corner : mapped.corners) corner = Map(corner);
         mapped.pixelSize = text.pixelSize * m_scale.y;
+        mapped.glyphSize = text.glyphSize * m_scale.y;
         m_inner.DrawText(mapped);
     }
     void PushClipRect(const Rect& screenRect) override {

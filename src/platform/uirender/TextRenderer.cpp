@@ -24,6 +24,31 @@ float BoxAdvance(int size) { return std::round(static_cast<float>(size) * 0.6f);
 
 int SizeOf(float pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize))); }
 
+/// The whole size whose glyphs draw a text, and the scale from them to the size it is drawn at.
+struct GlyphScale {
+    int size = 1;
+    float k = 1;
+};
+
+GlyphScale ScaleOf(const UiTextDraw& text) {
+    const int drawn = SizeOf(text.pixelSize);
+    const int from = text.glyphSize > 0 ? SizeOf(text.glyphSize) : drawn;
+    return {from, from == drawn ? 1.0f : static_cast<float>(drawn) / static_cast<float>(from)};
+}
+
+Vec2 ScaledAbout(Vec2 origin, Vec2 p, float k) { return {origin.x + (p.x - origin.x) * k, origin.y + (p.y - origin.y) * k}; }
+
+/// Moves a layout made at the glyphs' size in a box shrunk by `k` about `origin` out to the box itself.
+void ScaleLayout(TextLayout& layout, Vec2 origin, float k) {
+    for (LaidOutGlyph& g : layout.glyphs) {
+        g.pen = ScaledAbout(origin, g.pen, k);
+        g.advance *= k;
+    }
+    layout.lineHeight *= k;
+    layout.size = {layout.size.x * k, layout.size.y * k};
+    layout.endCaret = ScaledAbout(origin, layout.endCaret, k);
+}
+
 TextMetrics MetricsOf(FontFace* face, int size) {
     TextMetrics m;
     m.lineHeight = face ? static_cast<float>(face->LineSkip()) : std::round(static_cast<float>(size) * 1.2f);
@@ -72,17 +97,20 @@ void TextRenderer::SyncWithFonts() {
 
 TextLayout TextRenderer::Layout(const UiTextDraw& text) {
     SyncWithFonts();
-    const int size = SizeOf(text.pixelSize);
-    FontFace* face = FontLibrary::Instance().Get(text.font, size);
+    const GlyphScale scale = ScaleOf(text);
+    FontFace* face = FontLibrary::Instance().Get(text.font, scale.size);
     const std::u32string codePoints = DecodeUtf8(text.text);
     TextLayoutRequest request;
     request.text = codePoints;
-    request.box = BoundsOf(text.corners);
+    const Rect box = BoundsOf(text.corners);
+    request.box = {box.x, box.y, box.width / scale.k, box.height / scale.k};
     request.alignment = text.alignment;
     request.wrap = text.wrap;
     request.clipVertically = text.clipVertically;
     request.lineSpacing = text.lineSpacing;
-    return LayOutText(request, MetricsOf(face, size));
+    TextLayout layout = LayOutText(request, MetricsOf(face, scale.size));
+    if (scale.k != 1) ScaleLayout(layout, box.Min(), scale.k);
+    return layout;
 }
 
 void TextRenderer::Draw(Renderer& renderer, const UiTextDraw& text) {
@@ -98,7 +126,9 @@ void TextRenderer::BuildMeshes(const UiTextDraw& text, std::vector<TextMesh>& ou
     }
     if (text.color.a <= 0) return;
     const TextLayout layout = Layout(text);
-    const int size = SizeOf(text.pixelSize);
+    const GlyphScale scale = ScaleOf(text);
+    const int size = scale.size;
+    const float k = scale.k;
     FontFace* face = FontLibrary::Instance().Get(text.font, size);
     const int baseAscent = face ? face->Ascent() : static_cast<int>(std::lround(size * 0.9f));
     const Color32 color = Color32::From(text.color);
@@ -110,21 +140,21 @@ void TextRenderer::BuildMeshes(const UiTextDraw& text, std::vector<TextMesh>& ou
         out[slot].texture = page < 0 ? nullptr : m_glyphs.Page(page).get();
         return out[slot];
     };
-    const float line = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+    const float line = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f)) * k;
     for (const LaidOutGlyph& g : layout.glyphs) {
         if (!g.visible) continue;
         FontFace* drawing = FaceFor(face, g.codePoint);
         if (!drawing) {
-            const float w = BoxAdvance(size), h = std::round(static_cast<float>(size) * 0.7f);
-            QuadBatch{meshFor(-1)}.AddBox({g.pen.x + w * 0.1f, g.pen.y - static_cast<float>(baseAscent), w * 0.8f, h},
+            const float w = BoxAdvance(size) * k, h = std::round(static_cast<float>(size) * 0.7f) * k;
+            QuadBatch{meshFor(-1)}.AddBox({g.pen.x + w * 0.1f, g.pen.y - static_cast<float>(baseAscent) * k, w * 0.8f, h},
                                           line, color);
             continue;
         }
         const CachedGlyph& glyph = m_glyphs.Get(*drawing, g.codePoint);
         if (glyph.page < 0) continue;
         // Baselines line up across faces: each picture's top is its own ascent above it.
-        const float top = g.pen.y - static_cast<float>(baseAscent - glyph.ascent);
-        const RectF dest{g.pen.x, top - glyph.atlasRect.height, glyph.atlasRect.width, glyph.atlasRect.height};
+        const float top = g.pen.y - static_cast<float>(baseAscent - glyph.ascent) * k;
+        const RectF dest{g.pen.x, top - glyph.atlasRect.height * k, glyph.atlasRect.width * k, glyph.atlasRect.height * k};
         const float k = 1.0f / static_cast<float>(m_glyphs.PageSize(glyph.page));
         const RectF uv{glyph.atlasRect.x * k, glyph.atlasRect.y * k, glyph.atlasRect.width * k, glyph.atlasRect.height * k};
         QuadBatch{meshFor(glyph.page)}.Add(dest, color, uv);

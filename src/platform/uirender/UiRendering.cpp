@@ -44,6 +44,9 @@ void InstallSpriteLibraryLookup() {
         if (!sprite) return std::nullopt;
         return UiSpriteInfo{sprite.get(), {sprite->Rect().width, sprite->Rect().height}};
     });
+    SetUiSpriteWarmer([](const void* handle) {
+        if (const auto& texture = static_cast<const Sprite*>(handle)->GetTexture()) texture->PrepareForDrawing();
+    });
 }
 
 void InstallTextMeasurer() {

@@ -336,6 +336,33 @@ TEST(UiScreenTest, AContentSizeFitterGrowsALabelWithItsWrappedText) {
     EXPECT_NEAR(rt->GetRect().width, 400, 1e-3) << "the width is left alone";
 }
 
+TEST(UiScreenTest, ATextGrowingInDrawsFromTheGlyphsOfTheSizeItHeldStill) {
+    UiScreen s;
+    REQUIRE_RENDERING(s);
+    auto* rt = s.Rect(nullptr, "Label", {170, 440}, {200, 80});
+    s.Label(rt, "Build 42", "English", 30, Color{0, 0, 0, 1});
+    Node* node = rt->GetNode();
+    const PixelBox area{60, 380, 480, 580};
+    s.Draw(2);
+    const auto& glyphs = TextRenderer::Instance().Glyphs();
+    const int settled = glyphs.GlyphCount();
+    const int inkAtRest = s.CountOtherThan(area, kSky);
+    ASSERT_GT(inkAtRest, 0);
+    // A dialog growing in: a new size every frame, none of them drawn afresh, yet drawn larger.
+    int inkLargest = 0;
+    for (float scale : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f}) {
+        node->SetLocalScale({scale, scale, 1});
+        s.Draw();
+        EXPECT_EQ(glyphs.GlyphCount(), settled) << "no glyphs of the in-between size " << scale;
+        inkLargest = s.CountOtherThan(area, kSky);
+    }
+    EXPECT_GT(inkLargest, inkAtRest * 3 / 2) << "the text is drawn at its growing size, from the glyphs it had";
+    // Held still at its new size, the text is drawn from its own glyphs again.
+    s.Draw(2);
+    EXPECT_GT(glyphs.GlyphCount(), settled);
+    EXPECT_NEAR(s.CountOtherThan(area, kSky), inkLargest, inkLargest / 5);
+}
+
 TEST(UiScreenTest, MeasuresTexts) {
     auto& text = TextRenderer::Instance();
     const Vec2 one = text.Measure("Build", "English", 48);
