@@ -175,5 +175,11 @@ BENCHMARK(BM_FreeFieldFrameWithAwakeTower)->Unit(benchmark::kMillisecond)->Itera
 void BM_FreeFieldLogicAndPhysicsWithAwakeTower(benchmark::State& state) { FieldFrame(state, false, true); }
 BENCHMARK(BM_FreeFieldLogicAndPhysicsWithAwakeTower)->Unit(benchmark::kMillisecond)->Iterations(600);
 
+void BM_FreeFieldFrameWithAwakeTowerAndLandings(benchmark::State& state) { FieldFrame(state, true, true, true); }
+BENCHMARK(BM_FreeFieldFrameWithAwakeTowerAndLandings)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_FreeFieldLogicAndPhysicsWithAwakeTowerAndLandings(benchmark::State& state) { FieldFrame(state, false, true, true); }
+BENCHMARK(BM_FreeFieldLogicAndPhysicsWithAwakeTowerAndLandings)->Unit(benchmark::kMillisecond)->Iterations(600);
+
 }  // namespace
 }  // namespace qv::test

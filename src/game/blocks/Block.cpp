@@ -41,7 +41,6 @@ void Block::SetUp() {
     LandingSquash* squash = GetComponent<LandingSquash>();
     if (!squash) squash = GetNode()->AddComponent<LandingSquash>();
     squash->SetPictures({m_Sprite.Get(), MaskSprite()});
-    squash->SetEnabled(false);
     m_Squash = squash;
 }
 

@@ -43,14 +43,10 @@ void LandingSquash::Play(float depth) {
     m_depth = depth;
     m_elapsed = 0;
     m_playing = true;
-    SetEnabled(true);
 }
 
 void LandingSquash::LateUpdate() {
-    if (!m_playing) {
-        SetEnabled(false);
-        return;
-    }
+    if (!m_playing) return;
     m_elapsed += Time::unscaledDeltaTime();
     const float u = m_elapsed / kSeconds;
     if (u >= 1) {
@@ -74,7 +70,6 @@ void LandingSquash::Finish() {
     m_playing = false;
     for (const auto& picture : m_pictures)
         if (SpriteRenderer* sprite = picture.Get()) sprite->ClearDrawTransform();
-    SetEnabled(false);
 }
 
 void LandingSquash::OnDisable() {

@@ -30,7 +30,9 @@ float LandingVolume(float speed);
 float LandingSquashDepth(float speed);
 
 /// On a block's body node: squashes the drawn pictures (the body's sprite and its mark) about
-/// the block's bottom, and springs back. Sleeps (disabled) between landings.
+/// the block's bottom, and springs back. It stays enabled between landings (an idle frame is one
+/// test): enabling and disabling components changes the scene's tree, which makes the canvases
+/// and the physics' stay calls be gathered again.
 class LandingSquash : public Component {
 public:
     /// Real seconds of one squash and its spring back.

@@ -37,8 +37,8 @@ void LandingDust::Awake() {
         auto* sprite = node->AddComponent<SpriteRenderer>();
         sprite->SetSpriteName(kSprite);
         sprite->SetSortingOrder(kSortingOrder);
-        node->SetActive(false);
         m_puffs[i].sprite = sprite;
+        Hide(m_puffs[i]);
     }
 }
 
@@ -74,7 +74,6 @@ void LandingDust::Puff(Vec2 point, float width, float speed) {
         puff.velocity = {kSpread[k] * half * (1.2f + hardness), k == 1 ? half * 0.9f : half * 0.35f};
         Node* node = sprite->GetNode();
         node->SetPosition({point.x + kSpread[k] * half, point.y + puff.size * 0.3f, node->Position().z});
-        node->SetActive(true);
         Show(puff, 0);
     }
 }
@@ -87,9 +86,8 @@ void LandingDust::LateUpdate() {
         SpriteRenderer* sprite = puff.sprite.Get();
         puff.age += dt;
         if (!sprite || puff.age >= kSeconds) {
-            puff.playing = false;
             --m_playing;
-            if (sprite) sprite->GetNode()->SetActive(false);
+            Hide(puff);
             continue;
         }
         Node* node = sprite->GetNode();
@@ -115,13 +113,19 @@ void LandingDust::Show(PuffState& puff, float u) const {
     sprite->SetColor(c);
 }
 
+void LandingDust::Hide(PuffState& puff) {
+    puff.playing = false;
+    if (SpriteRenderer* sprite = puff.sprite.Get()) {
+        Color c = kDust;
+        c.a = 0;
+        sprite->SetColor(c);
+    }
+}
+
 int LandingDust::Playing() const { return m_playing; }
 
 void LandingDust::Clear() {
-    for (PuffState& puff : m_puffs) {
-        if (SpriteRenderer* sprite = puff.sprite.Get()) sprite->GetNode()->SetActive(false);
-        puff.playing = false;
-    }
+    for (PuffState& puff : m_puffs) Hide(puff);
     m_playing = 0;
 }
 

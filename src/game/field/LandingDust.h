@@ -2,7 +2,9 @@
 // LandingDust: a few soft puffs where a block lands, drifting apart, growing and fading in
 // about 0.4 s. It sits on the field's scrolling panel (puffs move with the field) and listens to
 // BlockLanded. The puffs are made once, when it wakes, and taken in turn: a landing never
-// allocates, and while no puff plays it costs one test a frame.
+// allocates, and while no puff plays it costs one test a frame. An idle puff stays active and is
+// only made clear (nothing is drawn at no alpha): switching nodes on and off changes the scene's
+// tree, which makes the canvases and the physics' stay calls be gathered again.
 
 #include <array>
 
@@ -46,6 +48,7 @@ private:
     };
     void OnLanded(IMessage& message);
     void Show(PuffState& puff, float u) const;
+    static void Hide(PuffState& puff);
 
     std::array<PuffState, kPuffsPerLanding * kLandings> m_puffs;
     int m_next = 0;

@@ -190,6 +190,9 @@ private:
     float m_MarkerOnPanel = 0;
     float m_MarkerPanelY = 0;
     CountUp m_HeightCount;
+    /// The figure and text the label was last given by the count.
+    float m_HeightShown = -1;
+    std::string m_HeightShownText;
     Ref<LandingDust> m_Dust;
 };
 

@@ -57,7 +57,12 @@ void MiniGameController::ShowHeightText() {
     Text* label = m_Height.Get();
     if (!label) return;
     const float shown = m_HeightCount.Counting() ? std::floor(m_HeightCount.Value() * 100) / 100 : m_HeightCount.Target();
-    label->SetText(MetresText(shown));
+    // Most counting frames show the same hundredths as the last: the text is made again only
+    // when the figure changes (or something else wrote the label meanwhile).
+    if (shown == m_HeightShown && label->GetText() == m_HeightShownText) return;
+    m_HeightShown = shown;
+    m_HeightShownText = MetresText(shown);
+    label->SetText(m_HeightShownText);
 }
 
 void MiniGameController::PlaceHeightLabel() {

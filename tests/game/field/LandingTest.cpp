@@ -108,6 +108,25 @@ TEST_F(LandingStand, TheSquashIsDrawnOnlyTheBodyAndItsColliderStay) {
     EXPECT_NEAR(Picture(block)->WorldBounds().size.y, rest.size.y, 1e-5f);
 }
 
+TEST_F(LandingStand, ASquashAndItsPuffsLeaveTheScenesTreeAsItWas) {
+    // Switching nodes or components on and off makes every cache of the tree be gathered again
+    // (the canvases, the physics' stay calls): a landing's juice only moves and tints.
+    MoveBlock* block = DropFrom(2);
+    Step(120);  // at rest, the first landing's juice over
+    const uint64_t before = scene->HierarchyStamp();
+    Squash(block)->Play(0.1f);
+    dust->Puff({0, 0}, 1, 5);
+    Step();
+    EXPECT_TRUE(Squash(block)->Playing());
+    EXPECT_EQ(dust->Playing(), LandingDust::kPuffsPerLanding);
+    Step(60);
+    EXPECT_FALSE(Squash(block)->Playing());
+    EXPECT_EQ(dust->Playing(), 0);
+    EXPECT_EQ(scene->HierarchyStamp(), before);
+    for (const auto& puff : dust->GetNode()->Children())
+        EXPECT_EQ(puff->GetComponent<SpriteRenderer>()->GetColor().a, 0) << "an idle puff is not seen";
+}
+
 TEST_F(LandingStand, AHarderLandingIsHeardLouder) {
     DropFrom(0.3f);
     ASSERT_FALSE(toks.empty());
