@@ -33,6 +33,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -323,6 +324,44 @@ TEST(LevelGameFlow, ABuildThatLeavesBlocksOutGetsFewerStars) {
     EXPECT_GE(run.result->star, 1);
     EXPECT_LT(run.result->star, 3) << "coverage " << run.result->coverage << ", blocks " << run.result->num;
     EXPECT_EQ(run.result->num, 3);
+}
+
+TEST(LevelGameFlow, TheAutoplayListIsReadInOrderWithoutEmptyEntries) {
+    using List = std::vector<std::string>;
+    const struct {
+        const char* text;
+        List levels;
+    } cases[] = {
+        {"all", {"all"}},
+        {"great_wall", {"great_wall"}},
+        {"all,all", {"all", "all"}},
+        {"great_wall,stonehenge,great_wall", {"great_wall", "stonehenge", "great_wall"}},
+        {",great_wall,,all,", {"great_wall", "all"}},
+        {",", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LevelBuilder::ParseLevels(c.text), c.levels) << c.text;
+}
+
+TEST(LevelGameFlow, ALevelPlayedAgainInOneSessionLetsTheFirstPictureGo) {
+    LevelGame play(false);
+    ASSERT_TRUE(play.game->StepUntilShowing("UIHome"));
+    TestHarness& f = play.game->Frames();
+    // A renderer for the pictures, drawing no frame nothing reads (as a headless run does).
+    RenderService* rendering = f.EnableRendering();
+    ASSERT_NE(rendering, nullptr);
+    rendering->DrawOnlyWhenRead(true);
+    LevelBuilder* builder = play.Builder("stonehenge");
+    builder->levels = {"stonehenge", "stonehenge"};
+    const auto firstJudged = [&] { return !builder->Runs().empty() && builder->Runs()[0].result; };
+    ASSERT_TRUE(f.StepUntil(firstJudged, 60 * 120));
+    ASSERT_TRUE(builder->Runs()[0].result->sprite);
+    const std::weak_ptr<Sprite> first = builder->Runs()[0].result->sprite;
+    ASSERT_TRUE(f.StepUntil([&] { return builder->Done(); }, 60 * 120));
+    ASSERT_EQ(builder->Runs().size(), 2u);
+    EXPECT_EQ(builder->Runs()[0].Stars(), 3) << "the first run keeps its figures";
+    EXPECT_EQ(builder->Runs()[1].Stars(), 3);
+    ASSERT_TRUE(builder->Runs()[1].result->sprite) << "the latest run keeps its picture";
+    EXPECT_TRUE(first.expired()) << "nothing holds the first tower's picture once the second is shown";
 }
 
 TEST(LevelGameFlow, TheCountdownWaitsThreeStillSecondsRunsFourAndATapOrADragStartsTheWaitAgain) {

@@ -44,7 +44,7 @@ void RegisterAllComponents() {
 
 void StartAutoplay(Scene& scene, const std::string& levels) {
     auto* builder = scene.CreateNode("LevelBuilder")->AddComponent<LevelBuilder>();
-    builder->levels = {levels};
+    builder->levels = LevelBuilder::ParseLevels(levels);
     // A run cut short before every level is judged has not passed.
     if (Application* app = Application::Current(); app && app->IsHeadless()) app->SetExitStatus(1);
     builder->onDone = [](const std::vector<BuilderRun>& runs) {

@@ -64,6 +64,16 @@ std::string LevelBuilder::Describe(const BuilderRun& run) {
            std::to_string(run.Stars()) + (run.result ? "" : " (not judged)");
 }
 
+std::vector<std::string> LevelBuilder::ParseLevels(const std::string& list) {
+    std::vector<std::string> levels;
+    for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) levels.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return levels;
+}
+
 DelMessageDelivery LevelBuilder::Listener() { return DelMessageDelivery::Bind(this, &LevelBuilder::Heard); }
 
 void LevelBuilder::Start() {
@@ -88,6 +98,18 @@ void LevelBuilder::Heard(IMessage& message) {
         m_current->resultOpened = true;
         // The result screen has already swapped the cache entry for a share record.
         if (const LevelPortraitController* field = Field()) m_current->result = field->LastResult();
+        KeepOnlyLatestPicture();
+    }
+}
+
+void LevelBuilder::KeepOnlyLatestPicture() {
+    // A session of many levels would otherwise hold every tower's captured picture (about half
+    // a megabyte each) until the builder goes: earlier runs keep their figures, not the picture.
+    for (BuilderRun& run : m_runs) {
+        if (&run == m_current || !run.result || !run.result->sprite) continue;
+        auto figures = std::make_shared<OverParameters>(*run.result);
+        figures->sprite = nullptr;
+        run.result = std::move(figures);
     }
 }
 
@@ -109,10 +131,16 @@ Routine LevelBuilder::Play() {
                (scene->Find("UIHome") || scene->Find("UIGender") || scene->Find("UIAge"));
     }};
     auto* manager = Singleton<Facade>::Current().GetManager<LevelManager>();
-    if (levels.size() == 1 && levels[0] == "all") {
-        levels.clear();
-        for (const auto& [number, id] : manager->GetLevel()) levels.push_back(id);
+    // Each "all" stands for every level of the list, so "all,all" plays the list twice.
+    std::vector<std::string> expanded;
+    for (const std::string& entry : levels) {
+        if (entry != "all") {
+            expanded.push_back(entry);
+            continue;
+        }
+        for (const auto& [number, id] : manager->GetLevel()) expanded.push_back(id);
     }
+    levels = std::move(expanded);
     m_runs.clear();
     for (const std::string& id : levels) {
         BuilderRun run;

@@ -42,14 +42,16 @@ struct BuilderRun {
     bool countdown = false;
     /// The result screen was asked for ("UIPortraitResult").
     bool resultOpened = false;
-    /// The result record; null when the level was never judged.
+    /// The result record; null when the level was never judged. Only the latest judged run's
+    /// record holds the picture of the tower; earlier runs keep a copy without it.
     std::shared_ptr<OverParameters> result;
     int Stars() const;
 };
 
 class LevelBuilder : public Base {
 public:
-    /// The levels to build, in order ("all": every level of the list).
+    /// The levels to build, in order; an entry "all" stands for every level of the list. A
+    /// level may come more than once (played again in the same session).
     std::vector<std::string> levels;
     /// Blocks of the reference build (0-based, in play order) the builder leaves out: a build
     /// left unfinished.
@@ -69,6 +71,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    /// The levels of a comma-separated list such as "great_wall,all", in order (empty entries
+    /// left out).
+    static std::vector<std::string> ParseLevels(const std::string& list);
     /// One log line of a run: id, blocks, target height, stars.
     static std::string Describe(const BuilderRun& run);
 
@@ -87,6 +92,8 @@ private:
     Vec3 TargetOf(const PlannedBlock& planned) const;
     static float NudgeFor(const std::vector<PlannedBlock>& plan, size_t index);
     void Heard(IMessage& message);
+    /// Drops the pictures of every run but the current one.
+    void KeepOnlyLatestPicture();
     DelMessageDelivery Listener();
     void Finish();
 

@@ -108,8 +108,9 @@ const std::vector<FlagSpec>& Flags() {
              return std::string();
          }},
         {"--autoplay", {"ID|all"},
-         "let the automatic builder rebuild level ID (or all levels); headless, quit when the last "
-         "is judged (exit status 0 when every level got 3 stars, 1 otherwise)",
+         "let the automatic builder rebuild level ID (or all levels; a comma-separated list such as "
+         "all,all plays each in turn); headless, quit when the last is judged (exit status 0 when "
+         "every level got 3 stars, 1 otherwise)",
          [](LaunchOptions& o, auto v) {
              if (v[0].empty()) return std::string("expected a level id or all, got an empty value");
              o.autoplay = std::string(v[0]);
