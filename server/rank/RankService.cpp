@@ -25,8 +25,12 @@ const std::string* Field(const Form& form, const char* name) {
     return nullptr;
 }
 
+// The form's patterns are never destroyed: a ranking answered in-process runs on a worker that
+// may still be reading one while the process's statics are torn down at exit.
+const std::regex& Pattern(const char* text) { return *new std::regex(text); }
+
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-    static const std::regex digits(R"(\d{1,9})");
+    static const std::regex& digits = Pattern(R"(\d{1,9})");
     if (!std::regex_match(text, digits)) return std::nullopt;
     const int value = std::stoi(text);
     if (value < low || value > high) return std::nullopt;
@@ -79,7 +83,7 @@ RankService::RankService(std::unique_ptr<RankStore> store, CountryLookup country
 }
 
 bool RankService::ParseHeight(const std::string& text, double& height) {
-    static const std::regex number(R"((\d{1,6})([.,](\d{1,7}))?)");
+    static const std::regex& number = Pattern(R"((\d{1,6})([.,](\d{1,7}))?)");
     std::smatch parts;
     if (!std::regex_match(text, parts, number)) return false;
     // Built from its digit runs, so neither separator depends on the process locale.
@@ -89,7 +93,7 @@ bool RankService::ParseHeight(const std::string& text, double& height) {
 }
 
 bool RankService::IsIPv4(const std::string& text) {
-    static const std::regex ipv4(R"(((25[0-5]|2[0-4]\d|1\d\d|[1-9]\d|\d)\.){3}(25[0-5]|2[0-4]\d|1\d\d|[1-9]\d|\d))");
+    static const std::regex& ipv4 = Pattern(R"(((25[0-5]|2[0-4]\d|1\d\d|[1-9]\d|\d)\.){3}(25[0-5]|2[0-4]\d|1\d\d|[1-9]\d|\d))");
     return std::regex_match(text, ipv4);
 }
 
@@ -99,7 +103,7 @@ std::string RankService::MaskAddress(const std::string& address) {
 }
 
 Reply RankService::SaveAndList(const Form& form, const std::string& caller) {
-    static const std::regex userId(R"([A-Za-z0-9_-]{1,64})");
+    static const std::regex& userId = Pattern(R"([A-Za-z0-9_-]{1,64})");
     const std::string* ip = Field(form, "ip");
     const std::string* user = Field(form, "userID");
     const std::string* count = Field(form, "buildCount");
